@@ -1,0 +1,28 @@
+# The two commands a fresh machine needs: `make run` and `make test`. Both install first.
+.PHONY: deps run test bench build-debug build-release clean
+
+JOBS ?= $(shell nproc)
+FRAMES ?= 180
+
+deps:
+	./scripts/install-deps.sh
+
+build-release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+run: build-release
+	./build/release/tumbledown --headless --frames $(FRAMES)
+
+test: build-debug
+	ctest --preset debug -j $(JOBS)
+
+bench: build-release
+	@for b in build/release/bench/*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+
+clean:
+	rm -rf build

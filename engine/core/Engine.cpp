@@ -1,0 +1,205 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+
+namespace eng {
+
+Engine::Engine(std::unique_ptr<Platform> platform)
+    : _platform(std::move(platform)), _active(std::make_unique<Scene>("Untitled")) {
+    if (s_current) ENG_LOG_WARN("a second engine replaces the current one");
+    s_current = this;
+    Time::Reset();
+    Input::Reset();
+    glm::ivec2 size = _platform->ScreenSize();
+    Screen::SetSize(size.x, size.y);
+}
+
+Engine::~Engine() {
+    for (Scene* scene : {_active.get(), &_persistent}) {
+        auto roots = std::move(scene->_roots);
+        for (auto& root : roots) DestroyTree(*root);
+    }
+    _routines.StopAll();
+    _tweens.KillAll();
+    if (s_current == this) s_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!s_current) {
+        ENG_LOG_ERROR("no engine is running");
+        std::abort();
+    }
+    return *s_current;
+}
+
+void Engine::Frame(float dt) {
+    InputEvents events;
+    _platform->Poll(events);
+    if (events.quit) _quit = true;
+    Input::BeginFrame(events);
+    glm::ivec2 size = _platform->ScreenSize();
+    Screen::SetSize(size.x, size.y);
+
+    Time::Advance(dt);
+    ApplySceneLoad();
+    RunStarts();
+    RunUpdates(Time::deltaTime());
+    _routines.ResumeAll();
+    _tweens.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    RunLateUpdates();
+    _platform->Render(*this);
+    FlushDestroyed();
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !_quit; ++i) Frame(dt);
+}
+
+void Engine::OnComponentAdded(Component& c) {
+    c._liveIndex = static_cast<int>(_live.size());
+    _live.push_back(&c);
+    _toStart.emplace_back(&c);
+    if (_deferAwake > 0 || !c._gameObject->activeInHierarchy()) return;
+    DeliverAwake(c);
+    DeliverEnable(c);
+}
+
+void Engine::DeliverAwake(Component& c) {
+    if (c._awoken || _deferAwake > 0 || c._destroying) return;
+    c._awoken = true;
+    c.Awake();
+}
+
+void Engine::DeliverEnable(Component& c) {
+    if (!c._awoken || c._enableDelivered || !c.isActiveAndEnabled()) return;
+    c._enableDelivered = true;
+    c.OnEnable();
+}
+
+void Engine::DeliverDisable(Component& c) {
+    if (!c._enableDelivered) return;
+    c._enableDelivered = false;
+    c.OnDisable();
+}
+
+void Engine::ActivateTree(GameObject& root) {
+    if (!root.activeInHierarchy()) return;
+    for (size_t i = 0; i < root._components.size(); ++i) {
+        DeliverAwake(*root._components[i]);
+        DeliverEnable(*root._components[i]);
+    }
+    for (size_t i = 0; i < root._transform._children.size(); ++i) ActivateTree(*root._transform._children[i]);
+}
+
+void Engine::RunStarts() {
+    std::vector<Ref<Component>> pending;
+    pending.swap(_toStart);
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->_started) continue;
+        if (!c->_awoken || !c->isActiveAndEnabled()) {
+            _toStart.push_back(ref);  // starts when it first becomes active
+            continue;
+        }
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunUpdates(float dt) {
+    const size_t n = _live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _live[i];
+        if (c && c->_started && c->isActiveAndEnabled()) c->Update(dt);
+    }
+}
+
+void Engine::RunLateUpdates() {
+    const size_t n = _live.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _live[i];
+        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void Engine::ApplySceneLoad() {
+    auto name = _sceneManager.TakePending();
+    if (!name) return;
+    auto roots = std::move(_active->_roots);
+    for (auto& root : roots) DestroyTree(*root);
+    roots.clear();
+    _active = std::make_unique<Scene>(*name);
+    {
+        // The whole scene is built before any of it wakes, as with Instantiate.
+        DeferAwake defer;
+        _sceneManager.Build(*_active, *name);
+    }
+    for (size_t i = 0; i < _active->_roots.size(); ++i) ActivateTree(*_active->_roots[i]);
+}
+
+void Engine::Destroy(Object* object) {
+    if (object && object->IsAlive()) _toDestroy.emplace_back(object);
+}
+
+void Engine::FlushDestroyed() {
+    // OnDestroy may destroy more; keep going until nothing is left.
+    while (!_toDestroy.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(_toDestroy);
+        for (auto& ref : batch) {
+            Object* obj = ref.Get();
+            if (!obj) continue;
+            if (auto* go = dynamic_cast<GameObject*>(obj)) {
+                DestroyImmediate(go);
+            } else if (auto* c = dynamic_cast<Component*>(obj)) {
+                GameObject* owner = c->_gameObject;
+                DestroyComponent(*c);
+                std::erase_if(owner->_components, [c](auto& p) { return p.get() == c; });
+            }
+        }
+    }
+    std::erase(_live, nullptr);
+    for (size_t i = 0; i < _live.size(); ++i) _live[i]->_liveIndex = static_cast<int>(i);
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object || !object->IsAlive() || object->_destroying) return;
+    std::unique_ptr<GameObject> owned = object->_transform.DetachFromOwner();
+    DestroyTree(*object);
+}
+
+void Engine::DestroyTree(GameObject& go) {
+    go._destroying = true;
+    for (size_t i = 0; i < go._components.size(); ++i) DestroyComponent(*go._components[i]);
+    for (size_t i = 0; i < go._transform._children.size(); ++i) DestroyTree(*go._transform._children[i]);
+    go._transform.ReleaseLifeToken();
+    go.ReleaseLifeToken();
+}
+
+void Engine::DestroyComponent(Component& c) {
+    if (c._destroying) return;
+    c._destroying = true;
+    DeliverDisable(c);
+    if (c._awoken) c.OnDestroy();
+    _routines.StopAllOf(c);
+    if (c._liveIndex >= 0 && c._liveIndex < static_cast<int>(_live.size()) && _live[c._liveIndex] == &c)
+        _live[c._liveIndex] = nullptr;
+    c._liveIndex = -1;
+    c.ReleaseLifeToken();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    Transform* root = object->transform();
+    while (root->parent()) root = root->parent();
+    GameObject* go = root->gameObject();
+    if (go->_scene == &_persistent) return;
+    std::unique_ptr<GameObject> owned = root->DetachFromOwner();
+    go->_scene = &_persistent;
+    _persistent._roots.push_back(std::move(owned));
+}
+
+} // namespace eng

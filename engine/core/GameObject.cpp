@@ -1,0 +1,71 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string name) : Object(name), _transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject* go = owned.get();
+    if (parent) {
+        go->_transform._parent = parent;
+        go->_activeInHierarchy = parent->gameObject()->activeInHierarchy();
+        parent->_children.push_back(std::move(owned));
+    } else {
+        Scene& scene = Engine::Current().activeScene();
+        go->_scene = &scene;
+        scene._roots.push_back(std::move(owned));
+    }
+    return go;
+}
+
+Scene* GameObject::scene() const {
+    const Transform* t = &_transform;
+    while (t->parent()) t = t->parent();
+    return t->gameObject()->_scene;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    const Transform* parent = _transform.parent();
+    RefreshActive(!parent || parent->gameObject()->activeInHierarchy());
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    Engine& engine = Engine::Current();
+    // Index loops: a hook may add components or children.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (now) {
+            engine.DeliverAwake(c);
+            engine.DeliverEnable(c);
+        } else {
+            engine.DeliverDisable(c);
+            engine.routines().StopAllOf(c);
+        }
+    }
+    for (size_t i = 0; i < _transform._children.size(); ++i) _transform._children[i]->RefreshActive(now);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->_gameObject = this;
+    _components.push_back(std::move(component));
+    Engine::Current().OnComponentAdded(*c);
+    return c;
+}
+
+void Destroy(Object* object) { Engine::Current().Destroy(object); }
+
+void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+
+} // namespace eng

@@ -1,0 +1,40 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace eng {
+
+bool Input::Has(const std::vector<KeyCode>& keys, KeyCode key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool Input::GetKeyDown(KeyCode key) { return Has(_down, key); }
+bool Input::GetKey(KeyCode key) { return Has(_held, key); }
+bool Input::GetKeyUp(KeyCode key) { return Has(_up, key); }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && _pointerDown; }
+bool Input::GetMouseButton(int button) { return button == 0 && _pointerHeld; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && _pointerUp; }
+
+void Input::BeginFrame(const InputEvents& events) {
+    _down = events.keysPressed;
+    _up = events.keysReleased;
+    for (KeyCode k : _down)
+        if (!Has(_held, k)) _held.push_back(k);
+    std::erase_if(_held, [&](KeyCode k) { return Has(_up, k) && !Has(_down, k); });
+
+    _pointerDown = events.pointerPressed;
+    _pointerUp = events.pointerReleased;
+    if (_pointerDown) _pointerHeld = true;
+    if (_pointerUp) _pointerHeld = false;
+    if (events.hasPointerPosition) _pointer = events.pointerPosition;
+}
+
+void Input::Reset() {
+    _down.clear();
+    _held.clear();
+    _up.clear();
+    _pointerDown = _pointerHeld = _pointerUp = false;
+    _pointer = glm::vec2(0.0f);
+}
+
+} // namespace eng

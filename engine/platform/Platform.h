@@ -1,0 +1,23 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/input/Input.h"
+
+namespace eng {
+
+class Engine;
+
+// What the engine needs from the machine: input, the screen size and a place to draw.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Collects the input that arrived since the last call.
+    virtual void Poll(InputEvents& events) = 0;
+    virtual glm::ivec2 ScreenSize() const = 0;
+    // Draws the frame; a headless platform draws nothing.
+    virtual void Render(Engine& /*engine*/) {}
+    virtual bool IsHeadless() const { return true; }
+};
+
+} // namespace eng

@@ -1,0 +1,8 @@
+#include "engine/tween/TweenManager.h"
+
+namespace eng {
+
+void TweenManager::Update(float, float) {}
+void TweenManager::KillAll() {}
+
+} // namespace eng
