@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+// Player preferences by key, kept in <DataFolder>/prefs.json. Set* change only the memory copy;
+// Save() writes it to disk.
+class PlayerPrefs {
+public:
+    static std::int32_t GetInt(const std::string& key, std::int32_t def = 0);
+    static void SetInt(const std::string& key, std::int32_t value);
+    static std::string GetString(const std::string& key, const std::string& def = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+    // Drops the memory copy, unsaved changes included; the next access reads the file again.
+    static void Reload();
+};
+
+} // namespace eng
