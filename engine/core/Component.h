@@ -5,14 +5,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 
 namespace eng {
 
 class GameObject;
 class Transform;
 class FieldVisitor;
-class Routine;
-class RoutineHandle;
 
 // Behaviour attached to a GameObject. Override only the hooks you need; the engine calls them
 // in the order: Awake, OnEnable, Start, then Update and LateUpdate every frame, OnDisable when

@@ -130,6 +130,7 @@ void Engine::ApplySceneLoad() {
     if (!name) return;
     auto roots = std::move(_active->_roots);
     for (auto& root : roots) DestroyTree(*root);
+    _tweens.KillOrphans();
     roots.clear();
     _active = std::make_unique<Scene>(*name);
     {
@@ -157,6 +158,7 @@ void Engine::FlushDestroyed() {
             } else if (auto* c = dynamic_cast<Component*>(obj)) {
                 GameObject* owner = c->_gameObject;
                 DestroyComponent(*c);
+                _tweens.KillOrphans();
                 std::erase_if(owner->_components, [c](auto& p) { return p.get() == c; });
             }
         }
@@ -169,6 +171,7 @@ void Engine::DestroyImmediate(GameObject* object) {
     if (!object || !object->IsAlive() || object->_destroying) return;
     std::unique_ptr<GameObject> owned = object->_transform.DetachFromOwner();
     DestroyTree(*object);
+    _tweens.KillOrphans();
 }
 
 void Engine::DestroyTree(GameObject& go) {
