@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+
+// The audio components and the operations they offer to configurable events.
+void RegisterAudioComponents();
+
+} // namespace eng

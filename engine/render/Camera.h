@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/data/Color.h"
+
+namespace eng {
+
+// A part of the screen in fractions of its size, from the lower left corner.
+struct ViewportRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+    bool operator==(const ViewportRect&) const = default;
+};
+
+// An orthographic camera looking down the z axis from its object's position.
+class Camera : public Component {
+    ENG_COMPONENT(Camera)
+
+public:
+    void Reflect(FieldVisitor& f) override;
+
+    // The first enabled camera in the loaded scenes, the active scene before the persistent
+    // one; none when there is no camera.
+    static Camera* main();
+
+    // Half the visible height, in world units.
+    float orthographicSize = 5.0f;
+    ViewportRect rect;
+    Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+} // namespace eng

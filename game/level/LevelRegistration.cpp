@@ -1,0 +1,30 @@
+#include "game/level/LevelRegistration.h"
+
+#include "engine/data/ComponentFactory.h"
+#include "engine/data/OperationRegistry.h"
+#include "game/level/Camera2DFollow.h"
+#include "game/level/InvokeSound.h"
+#include "game/level/MainCameraManager.h"
+#include "game/level/MusicMgr.h"
+#include "game/level/PixelCamera.h"
+#include "game/level/SnapToPixel.h"
+#include "game/level/SoundManager.h"
+
+namespace game {
+
+void RegisterLevelComponents() {
+    eng::ComponentFactory::Register<MainCameraManager>();
+    eng::ComponentFactory::Register<PixelCamera>();
+    eng::ComponentFactory::Register<SnapToPixel>();
+    eng::ComponentFactory::Register<Camera2DFollow>();
+    eng::ComponentFactory::Register<SoundManager>();
+    eng::ComponentFactory::Register<InvokeSound>();
+    eng::ComponentFactory::Register<MusicMgr>();
+
+    eng::OperationRegistry::Register<MainCameraManager>("RestPosition", &MainCameraManager::RestPosition);
+    eng::OperationRegistry::Register<InvokeSound>("Invoke", &InvokeSound::Invoke);
+    eng::OperationRegistry::Register<MusicMgr>("PlayMusic", &MusicMgr::PlayMusic);
+    eng::OperationRegistry::Register<MusicMgr>("StopMusic", &MusicMgr::StopMusic);
+}
+
+} // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// The level folder's camera and sound components and the operations they offer to configurable
+// events. The camera shake is left out: shakes add it themselves, scene data never does.
+void RegisterLevelComponents();
+
+} // namespace game
