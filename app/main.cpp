@@ -1,1 +1,54 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/HeadlessDemo.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/storage/DataFolder.h"
+#include "game/GameRegistration.h"
+
+namespace {
+
+bool ParseLogLevel(const std::string& name, eng::LogLevel& level) {
+    static const std::pair<const char*, eng::LogLevel> names[] = {
+        {"trace", eng::LogLevel::Trace}, {"debug", eng::LogLevel::Debug}, {"info", eng::LogLevel::Info},
+        {"warn", eng::LogLevel::Warn},   {"error", eng::LogLevel::Error}, {"off", eng::LogLevel::Off}};
+    for (auto& [n, l] : names)
+        if (name == n) {
+            level = l;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Tumbledown: a sliding puzzle game"};
+    bool headless = false;
+    int frames = 180;
+    std::string dataDir;
+    std::string assets = TD_ASSET_DIR;
+    std::string logLevel = "warn";
+    cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_option("--frames", frames, "Frames to run headless (1/60 s each)")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", dataDir, "Where saves and preferences live");
+    cli.add_option("--assets", assets, "The assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
+    CLI11_PARSE(cli, argc, argv);
+
+    eng::LogLevel level;
+    if (!ParseLogLevel(logLevel, level)) {
+        std::fprintf(stderr, "unknown log level '%s'\n", logLevel.c_str());
+        return 2;
+    }
+    eng::Log::SetLevel(level);
+    if (!dataDir.empty()) eng::DataFolder::Set(dataDir);
+    eng::Resources::SetRoot(assets);
+    game::RegisterGameComponents();
+
+    if (!headless) std::printf("The game has no window yet: running the headless demo instead.\n");
+    return app::RunHeadlessDemo(frames);
+}

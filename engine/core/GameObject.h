@@ -19,6 +19,12 @@ public:
     static GameObject* Create(std::string name, Transform* parent = nullptr);
     ~GameObject() override;
 
+    // Renames the transform with it, so both read the same in logs and paths.
+    void SetName(std::string name) {
+        _transform.SetName(name);
+        Object::SetName(std::move(name));
+    }
+
     Transform* transform() { return &_transform; }
     const Transform* transform() const { return &_transform; }
     Scene* scene() const;

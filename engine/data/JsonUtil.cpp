@@ -1,0 +1,90 @@
+#include "engine/data/JsonUtil.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace eng {
+
+bool ReadFloat(const nlohmann::json& json, float& out) {
+    if (!json.is_number()) return false;
+    const double d = json.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadInt(const nlohmann::json& json, int& out) {
+    if (json.is_number_integer()) {
+        constexpr long long kMin = std::numeric_limits<int>::min();
+        constexpr long long kMax = std::numeric_limits<int>::max();
+        const bool fits = json.is_number_unsigned()
+                              ? json.get<unsigned long long>() <= static_cast<unsigned long long>(kMax)
+                              : json.get<long long>() >= kMin && json.get<long long>() <= kMax;
+        if (fits) out = json.get<int>();
+        return fits;
+    }
+    if (!json.is_number_float()) return false;
+    const double d = json.get<double>();
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d))
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool ReadFloats(const nlohmann::json& json, float* out, std::size_t count) {
+    if (!json.is_array() || json.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!ReadFloat(json[i], out[i])) return false;
+    return true;
+}
+
+nlohmann::json FloatJson(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof(text) - 1, value);
+    if (ec != std::errc()) return static_cast<double>(value);
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+nlohmann::json VecJson(const float* values, std::size_t count) {
+    nlohmann::json out = nlohmann::json::array();
+    for (std::size_t i = 0; i < count; ++i) out.push_back(FloatJson(values[i]));
+    return out;
+}
+
+bool ReadRotation(const nlohmann::json& json, glm::quat& out) {
+    float v[4];
+    if (ReadFloat(json, v[0])) {
+        out = glm::angleAxis(glm::radians(v[0]), glm::vec3(0.0f, 0.0f, 1.0f));
+        return true;
+    }
+    if (ReadFloats(json, v, 3)) {
+        out = glm::quat(glm::radians(glm::vec3(v[0], v[1], v[2])));
+        return true;
+    }
+    if (ReadFloats(json, v, 4)) {
+        const glm::quat q(v[3], v[0], v[1], v[2]);
+        if (glm::length(q) < 1e-6f) return false;
+        out = glm::normalize(q);
+        return true;
+    }
+    return false;
+}
+
+nlohmann::json RotationJson(const glm::quat& q) {
+    if (q.x == 0.0f && q.y == 0.0f) return FloatJson(glm::degrees(2.0f * std::atan2(q.z, q.w)));
+    const float v[4] = {q.x, q.y, q.z, q.w};
+    return VecJson(v, 4);
+}
+
+std::string ParseErrorText(const std::string& what) {
+    // nlohmann prefixes "[json.exception.parse_error.101] "; the rest reads well.
+    if (!what.empty() && what[0] == '[')
+        if (auto close = what.find("] "); close != std::string::npos) return what.substr(close + 2);
+    return what;
+}
+
+} // namespace eng
