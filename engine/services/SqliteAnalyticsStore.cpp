@@ -1,0 +1,220 @@
+#include "engine/services/SqliteAnalyticsStore.h"
+
+#include <chrono>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
+
+namespace eng {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " recorded_at_ms INTEGER NOT NULL,"
+    " name TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS event_parameters ("
+    " event_id INTEGER NOT NULL REFERENCES events(id),"
+    " position INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " value TEXT NOT NULL,"
+    " PRIMARY KEY (event_id, position));";
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    // The length is given, so a NUL inside the text is stored too.
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
+           SQLITE_OK;
+}
+
+// Runs a statement that returns no rows and readies it for the next use.
+bool StepDone(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
+}
+
+} // namespace
+
+SqliteAnalyticsStore::SqliteAnalyticsStore() = default;
+
+SqliteAnalyticsStore::SqliteAnalyticsStore(fs::path file) : _fixedFile(std::move(file)) {}
+
+SqliteAnalyticsStore::~SqliteAnalyticsStore() { Close(); }
+
+fs::path SqliteAnalyticsStore::File() const { return _fixedFile ? *_fixedFile : DataFolder::Path() / kFileName; }
+
+void SqliteAnalyticsStore::Initialize(const std::string& /*apiKey*/, const AnalyticsOptions& options) {
+    if (_initialized) {
+        ENG_LOG_DEBUG("Analytics: already initialised");
+        return;
+    }
+    // The key identifies the game to a real service; a local store has no use for it and it
+    // never goes into the log or the database.
+    _initialized = true;
+    _options = options;
+    if (Open()) ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
+}
+
+AnalyticsEventStatus SqliteAnalyticsStore::LogEvent(const std::string& eventName) {
+    return Record(eventName, nullptr);
+}
+
+AnalyticsEventStatus SqliteAnalyticsStore::LogEvent(const std::string& eventName, const EventParameters& parameters) {
+    return Record(eventName, &parameters);
+}
+
+std::string SqliteAnalyticsStore::ReleaseVersion() const { return std::string("SQLite ") + sqlite3_libversion(); }
+
+void SqliteAnalyticsStore::SetMessagingListener(std::shared_ptr<PushMessageListener> listener) {
+    _messagingListener = std::move(listener);
+}
+
+AnalyticsEventStatus SqliteAnalyticsStore::Record(const std::string& eventName, const EventParameters* parameters) {
+    if (!_initialized) {
+        if (!std::exchange(_reportedNotInitialized, true))
+            ENG_LOG_WARN("Analytics: events before initialisation are not recorded");
+        return AnalyticsEventStatus::Failed;
+    }
+    if (!Open()) return AnalyticsEventStatus::Failed;
+
+    // One transaction per event: an event is stored whole or not at all.
+    bool ok = StepDone(_begin);
+    if (ok) {
+        ok = sqlite3_bind_int64(_insertEvent, 1, NowMs()) == SQLITE_OK && BindText(_insertEvent, 2, eventName) &&
+             StepDone(_insertEvent);
+    }
+    if (ok && parameters) {
+        const sqlite3_int64 eventId = sqlite3_last_insert_rowid(_db);
+        int position = 0;
+        for (const auto& [name, value] : *parameters) {
+            ok = sqlite3_bind_int64(_insertParameter, 1, eventId) == SQLITE_OK &&
+                 sqlite3_bind_int(_insertParameter, 2, position++) == SQLITE_OK &&
+                 BindText(_insertParameter, 3, name) && BindText(_insertParameter, 4, value) &&
+                 StepDone(_insertParameter);
+            if (!ok) break;
+        }
+    }
+    if (ok) ok = StepDone(_commit);
+    if (!ok) {
+        ENG_LOG_ERROR("Analytics: an event could not be stored in {}: {}", _openFile.string(), sqlite3_errmsg(_db));
+        StepDone(_rollback);
+        return AnalyticsEventStatus::Failed;
+    }
+    if (_options.logging && _options.logLevel == AnalyticsLogLevel::Verbose)
+        ENG_LOG_DEBUG("Analytics: recorded \"{}\" with {} parameters", eventName, parameters ? parameters->size() : 0);
+    return AnalyticsEventStatus::Recorded;
+}
+
+bool SqliteAnalyticsStore::Open() {
+    const fs::path file = File();
+    if (_db && file == _openFile && _openGeneration == DataFolder::Generation()) return true;
+    Close();
+    if (OpenAt(file, true)) {
+        _reportedOpenFailure.clear();
+        return true;
+    }
+    Close();
+    return false;
+}
+
+bool SqliteAnalyticsStore::OpenAt(const fs::path& file, bool retryAfterSettingAside) {
+    _openFile = file;
+    _openGeneration = DataFolder::Generation();
+    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(_db, 2000);
+        rc = sqlite3_exec(_db, kSchema, nullptr, nullptr, nullptr);
+    }
+    if ((rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) && retryAfterSettingAside) {
+        // Like the other data files: keep the broken one for inspection and start afresh.
+        Close();
+        fs::path aside = file;
+        aside += ".corrupt";
+        std::error_code ec;
+        fs::rename(file, aside, ec);
+        if (ec) {
+            ENG_LOG_ERROR("Analytics: {} is not a usable database and cannot be kept aside: {}", file.string(),
+                          ec.message());
+            return false;
+        }
+        ENG_LOG_ERROR("Analytics: {} is not a usable database; kept aside as {}", file.string(), aside.string());
+        return OpenAt(file, false);
+    }
+    if (rc == SQLITE_OK) {
+        const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+            return sqlite3_prepare_v2(_db, sql, -1, statement, nullptr) == SQLITE_OK;
+        };
+        if (prepare("BEGIN IMMEDIATE", &_begin) && prepare("COMMIT", &_commit) && prepare("ROLLBACK", &_rollback) &&
+            prepare("INSERT INTO events (recorded_at_ms, name) VALUES (?1, ?2)", &_insertEvent) &&
+            prepare("INSERT INTO event_parameters (event_id, position, name, value) VALUES (?1, ?2, ?3, ?4)",
+                    &_insertParameter))
+            return true;
+    }
+    // Logged once per file, so a full disk does not flood the log with every event.
+    if (_reportedOpenFailure != file) {
+        _reportedOpenFailure = file;
+        ENG_LOG_ERROR("Analytics: cannot open {}: {}", file.string(),
+                      _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+    }
+    return false;
+}
+
+void SqliteAnalyticsStore::Close() {
+    for (sqlite3_stmt** statement : {&_begin, &_commit, &_rollback, &_insertEvent, &_insertParameter}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close(_db);
+    _db = nullptr;
+}
+
+bool SqliteAnalyticsStore::ReadEvents(const fs::path& file, std::vector<StoredEvent>& events, std::string& error) {
+    events.clear();
+    error.clear();
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT e.id, e.recorded_at_ms, e.name, p.name, p.value FROM events e"
+                                " LEFT JOIN event_parameters p ON p.event_id = e.id"
+                                " ORDER BY e.id, p.position",
+                                -1, &query, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(query);
+        if (rc != SQLITE_ROW) break;
+        const std::int64_t id = sqlite3_column_int64(query, 0);
+        if (events.empty() || events.back().id != id)
+            events.push_back({id, sqlite3_column_int64(query, 1), ColumnText(query, 2), {}});
+        if (sqlite3_column_type(query, 3) != SQLITE_NULL)
+            events.back().parameters.emplace_back(ColumnText(query, 3), ColumnText(query, 4));
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) {
+        error = file.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        events.clear();
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace eng

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/services/AnalyticsService.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+// The analytics service the game ships with: every event is appended to an SQLite database,
+// by default <DataFolder>/analytics.db, for `tumbledown analytics` to print. Names and values go
+// in as bound parameters only, so any text is stored exactly as it came. It has no push
+// messages; it keeps the listener it is given.
+class SqliteAnalyticsStore : public AnalyticsService {
+public:
+    static constexpr const char* kFileName = "analytics.db";
+    static constexpr int kSchemaVersion = 1;
+
+    // In the data folder, and there again when the folder moves.
+    SqliteAnalyticsStore();
+    explicit SqliteAnalyticsStore(std::filesystem::path file);
+    ~SqliteAnalyticsStore() override;
+    SqliteAnalyticsStore(const SqliteAnalyticsStore&) = delete;
+    SqliteAnalyticsStore& operator=(const SqliteAnalyticsStore&) = delete;
+
+    void Initialize(const std::string& apiKey, const AnalyticsOptions& options) override;
+    // Failed (logged) before Initialize and when the database cannot be written.
+    AnalyticsEventStatus LogEvent(const std::string& eventName) override;
+    AnalyticsEventStatus LogEvent(const std::string& eventName, const EventParameters& parameters) override;
+    int AgentVersion() const override { return kSchemaVersion; }
+    std::string ReleaseVersion() const override;
+    void SetMessagingListener(std::shared_ptr<PushMessageListener> listener) override;
+
+    bool IsInitialized() const { return _initialized; }
+    const AnalyticsOptions& Options() const { return _options; }
+    const std::shared_ptr<PushMessageListener>& MessagingListener() const { return _messagingListener; }
+    std::filesystem::path File() const;
+
+    struct StoredEvent {
+        std::int64_t id = 0;
+        std::int64_t recordedAtMs = 0;  // since the Unix epoch
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> parameters;
+    };
+    // Every event of the database, oldest first. False with `error` set when it cannot be read.
+    static bool ReadEvents(const std::filesystem::path& file, std::vector<StoredEvent>& events, std::string& error);
+
+private:
+    bool Open();
+    bool OpenAt(const std::filesystem::path& file, bool retryAfterSettingAside);
+    void Close();
+    AnalyticsEventStatus Record(const std::string& eventName, const EventParameters* parameters);
+
+    std::optional<std::filesystem::path> _fixedFile;
+    std::filesystem::path _openFile;
+    std::uint64_t _openGeneration = 0;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+    sqlite3_stmt* _insertEvent = nullptr;
+    sqlite3_stmt* _insertParameter = nullptr;
+    bool _initialized = false;
+    bool _reportedNotInitialized = false;
+    std::filesystem::path _reportedOpenFailure;
+    AnalyticsOptions _options;
+    std::shared_ptr<PushMessageListener> _messagingListener;
+};
+
+} // namespace eng

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/core/TSingleton.h"
+#include "game/level/CoinData.h"
+
+namespace game {
+
+// The player's progress in the save file: where to resume, the furthest level, the coins. The
+// play counters live only in memory; each change of one goes to analytics for the next session.
+class GameDataManager : public TSingleton<GameDataManager> {
+public:
+    static inline const std::string CurrentLevelKey = "CurrentLevel";
+    static inline const std::string CurrentThemeKey = "CurrentTheme";
+    static inline const std::string MaxReachedLevelKey = "MaxReachedLevel";
+    static inline const std::string CoinsInLevelKey = "CoinsInLevel";
+    static inline const std::string TotalCoinsKey = "TotalCoins";
+    static inline const std::string TouristKey = "TouristUser";
+
+    void Init() override { ReadData(); }
+    void Update(float) override {}
+    void Dispose() override { SaveData(); }
+
+    std::int32_t TotalCoin() const { return _totalCoin; }
+    std::int32_t MaxReachedLevel() const { return _maxReachedLevel; }
+    std::int32_t CurrentLevel() const { return _currentLevel; }
+    std::int32_t CurrentTheme() const { return _currentThemeIndex; }
+
+    bool IsTourist() const { return _isTourist; }
+    void SetIsTourist(bool value) { _isTourist = value; }
+
+    std::int32_t PlayedLevelCounts() const { return _playedLevelCounts; }
+    void SetPlayedLevelCounts(std::int32_t value);
+    std::int32_t CompleteLevelCounts() const { return _completeLevelCounts; }
+    void SetCompleteLevelCounts(std::int32_t value);
+    std::int32_t DeathCounts() const { return _deathCounts; }
+    void SetDeathCounts(std::int32_t value);
+    std::int32_t OpenMenuCounts() const { return _openMenuCounts; }
+    void SetOpenMenuCounts(std::int32_t value);
+    std::int32_t ADCounts() const { return _ADCounts; }
+    void SetADCounts(std::int32_t value);
+
+    // Not saved by itself: the next save takes it along.
+    void ChangeTheme(std::int32_t themeIndex) { _currentThemeIndex = themeIndex; }
+    // Books coins for the current level of the current theme; saved with the next save.
+    void GainCoin(std::int32_t coinCount);
+    // -1 when the current theme has no coins booked for that level.
+    std::int32_t GetCoinByLevelIndex(std::int32_t levelIndex) const;
+    // The level is being built: it becomes the one to resume, and everything is saved.
+    void PassLevel(std::int32_t level);
+
+    const CoinData& Coins() const { return _coinData; }
+
+private:
+    void ReadData();
+    void SaveData();
+    void ResetData();
+
+    std::int32_t _totalCoin = 0;
+    std::int32_t _maxReachedLevel = 1;
+    std::int32_t _currentLevel = 1;
+    std::int32_t _currentThemeIndex = 0;
+    bool _isTourist = true;
+    std::int32_t _playedLevelCounts = 0;
+    std::int32_t _completeLevelCounts = 0;
+    std::int32_t _deathCounts = 0;
+    std::int32_t _openMenuCounts = 0;
+    std::int32_t _ADCounts = 0;
+    CoinData _coinData;
+};
+
+} // namespace game

@@ -1,0 +1,119 @@
+#include "engine/services/SqliteAnalyticsStore.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tests/engine/storage/StorageTestFolder.h"
+
+namespace {
+
+using eng::AnalyticsEventStatus;
+using eng::SqliteAnalyticsStore;
+using namespace storage_test;
+using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+class SqliteAnalyticsStoreTest : public StorageTest {
+protected:
+    std::vector<SqliteAnalyticsStore::StoredEvent> Read(const fs::path& file) {
+        std::vector<SqliteAnalyticsStore::StoredEvent> events;
+        std::string error;
+        EXPECT_TRUE(SqliteAnalyticsStore::ReadEvents(file, events, error)) << error;
+        return events;
+    }
+    fs::path DefaultFile() const { return folder / SqliteAnalyticsStore::kFileName; }
+};
+
+TEST_F(SqliteAnalyticsStoreTest, HostileNamesAndValues_AreStoredVerbatim) {
+    const std::vector<std::string> texts = {
+        "'); DROP TABLE events; --",
+        "\"; DELETE FROM event_parameters; SELECT \"",
+        "it's; a 'quoted'; \"text\"",
+        "?1 ?2 :name @x $y",
+        "%s %d {} {0}",
+        std::string("nul\0inside", 10),
+        "Ünïcödé ✓",
+        "",
+        std::string(100000, 'x'),
+    };
+    SqliteAnalyticsStore store;
+    store.Initialize("KEY", {});
+    for (const std::string& text : texts) {
+        EXPECT_EQ(store.LogEvent(text, {{text, text}, {"Platform", text}}), AnalyticsEventStatus::Recorded);
+        EXPECT_EQ(store.LogEvent(text), AnalyticsEventStatus::Recorded);
+    }
+
+    const auto events = Read(DefaultFile());
+    ASSERT_EQ(events.size(), 2 * texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto& withParameters = events[2 * i];
+        const auto& bare = events[2 * i + 1];
+        EXPECT_EQ(withParameters.name, texts[i]);
+        Parameters expected = {{texts[i], texts[i]}, {"Platform", texts[i]}};
+        if (texts[i] > "Platform") std::swap(expected[0], expected[1]);  // stored in name order
+        EXPECT_EQ(withParameters.parameters, expected) << i;
+        EXPECT_EQ(bare.name, texts[i]);
+        EXPECT_TRUE(bare.parameters.empty());
+        EXPECT_LT(withParameters.id, bare.id);
+    }
+}
+
+TEST_F(SqliteAnalyticsStoreTest, BeforeInitialize_NothingIsStored_AndTheKeyNeverLeaks) {
+    SqliteAnalyticsStore store;
+    eng::LogCapture capture;
+    EXPECT_EQ(store.LogEvent("early"), AnalyticsEventStatus::Failed);
+    EXPECT_EQ(store.LogEvent("early again"), AnalyticsEventStatus::Failed);
+    EXPECT_EQ(capture.Count("before initialisation"), 1);
+
+    store.Initialize("SECRETKEY1234567890Z", {});
+    store.LogEvent("Platform", {{"Platform", "LinuxPlayer"}});
+    const auto events = Read(DefaultFile());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "Platform");
+    EXPECT_FALSE(capture.Contains("SECRETKEY1234567890Z"));
+    EXPECT_EQ(ReadBytes(DefaultFile()).find("SECRETKEY1234567890Z"), std::string::npos);
+}
+
+TEST_F(SqliteAnalyticsStoreTest, FileThatIsNoDatabase_IsKeptAside_AndRecordingGoesOn) {
+    WriteBytes(DefaultFile(), std::string(4096, 'j'));
+    eng::LogCapture capture;
+    SqliteAnalyticsStore store;
+    store.Initialize("KEY", {});
+    EXPECT_EQ(store.LogEvent("after"), AnalyticsEventStatus::Recorded);
+    EXPECT_TRUE(fs::exists(WithSuffix(DefaultFile(), ".corrupt")));
+    EXPECT_EQ(ReadBytes(WithSuffix(DefaultFile(), ".corrupt")), std::string(4096, 'j'));
+    EXPECT_TRUE(capture.Contains("kept aside"));
+    EXPECT_EQ(Read(DefaultFile()).size(), 1u);
+}
+
+TEST_F(SqliteAnalyticsStoreTest, UnwritableDatabase_FailsEachEvent_LoggedOnce) {
+    const fs::path blocked = folder / "not-a-folder";
+    WriteBytes(blocked, "a file where a folder should be");
+    SqliteAnalyticsStore store(blocked / "analytics.db");
+    eng::LogCapture capture;
+    store.Initialize("KEY", {});
+    EXPECT_EQ(store.LogEvent("one"), AnalyticsEventStatus::Failed);
+    EXPECT_EQ(store.LogEvent("two"), AnalyticsEventStatus::Failed);
+    EXPECT_EQ(capture.Count("cannot open"), 1);
+}
+
+TEST_F(SqliteAnalyticsStoreTest, DefaultStore_FollowsTheDataFolder) {
+    SqliteAnalyticsStore store;
+    store.Initialize("KEY", {});
+    store.LogEvent("here");
+    const fs::path other = folder / "moved";
+    eng::DataFolder::Set(other);
+    store.LogEvent("there");
+    eng::DataFolder::Set(folder);
+    ASSERT_EQ(Read(DefaultFile()).size(), 1u);
+    ASSERT_EQ(Read(other / SqliteAnalyticsStore::kFileName).size(), 1u);
+    EXPECT_EQ(Read(other / SqliteAnalyticsStore::kFileName)[0].name, "there");
+
+    std::vector<SqliteAnalyticsStore::StoredEvent> events;
+    std::string error;
+    EXPECT_FALSE(SqliteAnalyticsStore::ReadEvents(folder / "absent.db", events, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "game/level/GameDataManager.h"
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveFile.h"
+#include "tests/support/GameServicesFixture.h"
+
+namespace {
+
+using game::CoinData;
+using game::CoinInLevelData;
+using game::GameDataManager;
+using nlohmann::json;
+using eng::SaveFile;
+
+class GameDataManagerTest : public testsupport::GameServicesTest {
+protected:
+    // The save file as a later version of the game would find it on disk.
+    json FileOnDisk() const { return json::parse(storage_test::ReadBytes(folder / "SaveFile.json")); }
+
+    // An existing save with the tourist flag, so the manager reads instead of resetting.
+    static void ExistingSave(int level, int theme, int maxReached, int totalCoins, const std::string& coins) {
+        SaveFile::SaveInt("CurrentLevel", level);
+        SaveFile::SaveInt("CurrentTheme", theme);
+        SaveFile::SaveInt("MaxReachedLevel", maxReached);
+        SaveFile::SaveInt("TotalCoins", totalCoins);
+        SaveFile::SaveString("CoinsInLevel", coins);
+        SaveFile::SaveBool("TouristUser", false);
+        SaveFile::Reload();
+    }
+};
+
+TEST_F(GameDataManagerTest, FirstRun_WritesTheDefaultsAtOnce) {
+    GameDataManager& data = GameDataManager::instance();
+
+    const json file = FileOnDisk();
+    EXPECT_EQ(file["CurrentLevel"], 1);
+    EXPECT_EQ(file["CurrentTheme"], 0);
+    EXPECT_EQ(file["MaxReachedLevel"], 1);
+    EXPECT_EQ(file["TotalCoins"], 0);
+    EXPECT_EQ(file["CoinsInLevel"], R"({"CoinsInLevels":[]})");
+    EXPECT_EQ(file["TouristUser"], true);
+    EXPECT_TRUE(data.IsTourist());
+    EXPECT_EQ(data.CurrentLevel(), 1);
+    EXPECT_EQ(data.MaxReachedLevel(), 1);
+}
+
+TEST_F(GameDataManagerTest, ExistingSave_IsReadBack_MissingKeysTakeTheirDefaults) {
+    ExistingSave(7, 2, 9, 14, R"({"CoinsInLevels":[{"ThemeIndex":2,"LevelIndex":7,"Coins":3}]})");
+    {
+        GameDataManager& data = GameDataManager::instance();
+        EXPECT_EQ(data.CurrentLevel(), 7);
+        EXPECT_EQ(data.CurrentTheme(), 2);
+        EXPECT_EQ(data.MaxReachedLevel(), 9);
+        EXPECT_EQ(data.TotalCoin(), 14);
+        EXPECT_FALSE(data.IsTourist());
+        EXPECT_EQ(data.GetCoinByLevelIndex(7), 3);
+    }
+    NewProcess();
+    // Only the tourist flag: the file exists, every other key reads as its default.
+    std::filesystem::remove(folder / "SaveFile.json");
+    std::filesystem::remove(folder / "SaveFile.json.bak");
+    SaveFile::Reload();
+    SaveFile::SaveBool("TouristUser", false);
+    GameDataManager& data = GameDataManager::instance();
+    EXPECT_EQ(data.CurrentLevel(), 1);
+    EXPECT_EQ(data.CurrentTheme(), 0);
+    EXPECT_EQ(data.MaxReachedLevel(), 1);
+    EXPECT_EQ(data.TotalCoin(), 0);
+    EXPECT_FALSE(data.IsTourist());
+    EXPECT_EQ(data.GetCoinByLevelIndex(1), -1);
+    EXPECT_FALSE(SaveFile::KeyExists("CurrentLevel")) << "reading writes nothing";
+}
+
+TEST_F(GameDataManagerTest, GainCoin_BooksPerThemeAndLevel_NeverCapped_SavedAsOrderedJson) {
+    GameDataManager& data = GameDataManager::instance();
+    data.PassLevel(3);
+    data.GainCoin(1);
+    data.PassLevel(3);  // a restart builds the level again: the same coin is booked again
+    data.GainCoin(1);
+    data.PassLevel(4);
+    data.GainCoin(2);
+    // A new theme starts at level 0 and shares nothing with theme 0.
+    data.ChangeTheme(1);
+    data.PassLevel(0);
+    data.GainCoin(1);
+    data.ChangeTheme(0);
+
+    EXPECT_EQ(data.TotalCoin(), 5);
+    EXPECT_EQ(data.GetCoinByLevelIndex(3), 2);
+    EXPECT_EQ(data.GetCoinByLevelIndex(4), 2);
+    EXPECT_EQ(data.GetCoinByLevelIndex(0), -1) << "level 0 has coins only under theme 1";
+    EXPECT_EQ(data.GetCoinByLevelIndex(5), -1) << "no record is -1, not 0";
+
+    GameDataManager::DestroyInstance();  // leaving the game scene saves
+    EXPECT_EQ(FileOnDisk()["CoinsInLevel"],
+              R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":3,"Coins":2},)"
+              R"({"ThemeIndex":0,"LevelIndex":4,"Coins":2},{"ThemeIndex":1,"LevelIndex":0,"Coins":1}]})");
+    EXPECT_EQ(FileOnDisk()["TotalCoins"], 5);
+}
+
+TEST_F(GameDataManagerTest, TouristLevels_BookUnderTheSavedTheme_SharingItsRecords) {
+    ExistingSave(2, 0, 2, 0, R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":2,"Coins":1}]})");
+    GameDataManager& data = GameDataManager::instance();
+    data.SetIsTourist(true);
+    data.PassLevel(2);
+    data.GainCoin(1);
+    EXPECT_EQ(data.GetCoinByLevelIndex(2), 2);
+    ASSERT_EQ(data.Coins().CoinsInLevels.size(), 1u);
+}
+
+TEST_F(GameDataManagerTest, PassLevel_MakesItCurrent_RaisesTheMaximumOnly_AndSaves) {
+    GameDataManager& data = GameDataManager::instance();
+    data.PassLevel(5);
+    data.SetIsTourist(false);  // the catalogue writes these directly; the next save takes them
+    data.ChangeTheme(2);
+    data.PassLevel(0);
+
+    const json file = FileOnDisk();
+    EXPECT_EQ(file["CurrentLevel"], 0);
+    EXPECT_EQ(file["MaxReachedLevel"], 5);
+    EXPECT_EQ(file["CurrentTheme"], 2);
+    EXPECT_EQ(file["TouristUser"], false);
+    EXPECT_EQ(data.CompleteLevelCounts(), 2);
+}
+
+TEST_F(GameDataManagerTest, UnusableCoinsInLevel_GivesNoRecords_OneLogLine_RestIsRead) {
+    struct Case {
+        const char* text;
+        size_t kept;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"not json at all", 0, true},
+        {"", 0, true},
+        {"null", 0, true},
+        {"[1,2]", 0, true},
+        {R"({"CoinsInLevels":5})", 0, true},
+        {R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":1})", 0, true},  // cut short
+        {"{}", 0, false},
+        // One bad entry costs only itself.
+        {R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":2},{"LevelIndex":"x"},7,)"
+         R"({"ThemeIndex":0,"LevelIndex":2,"Coins":9999999999}]})",
+         1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NewProcess();
+        ExistingSave(4, 0, 6, 11, c.text);
+        eng::LogCapture capture;
+        GameDataManager& data = GameDataManager::instance();
+        EXPECT_EQ(data.Coins().CoinsInLevels.size(), c.kept);
+        EXPECT_EQ(capture.Count("CoinsInLevel"), c.logged ? 1 : 0);
+        EXPECT_EQ(data.CurrentLevel(), 4);
+        EXPECT_EQ(data.MaxReachedLevel(), 6);
+        EXPECT_EQ(data.TotalCoin(), 11);
+    }
+}
+
+TEST_F(GameDataManagerTest, CoinData_RoundTrips_MissingMembersReadAsZero) {
+    CoinData data;
+    data.CoinsInLevels = {{0, 3, 1}, {-1, 2147483647, -5}};
+    std::string problem;
+    const auto back = CoinData::FromJson(data.ToJson(), problem);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->CoinsInLevels, data.CoinsInLevels);
+    EXPECT_TRUE(problem.empty());
+
+    const auto partial = CoinData::FromJson(R"({"CoinsInLevels":[{"Coins":4}]})", problem);
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->CoinsInLevels, (std::vector<CoinInLevelData>{{0, 0, 4}}));
+}
+
+TEST_F(GameDataManagerTest, CounterSetters_ReachTheSavedAnalyticsCounters) {
+    struct Case {
+        void (GameDataManager::*set)(std::int32_t);
+        const char* parameter;
+    };
+    const Case cases[] = {
+        {&GameDataManager::SetPlayedLevelCounts, "LevelCounts"},
+        {&GameDataManager::SetCompleteLevelCounts, "LevelsCompleted"},
+        {&GameDataManager::SetDeathCounts, "TotalDeaths"},
+        {&GameDataManager::SetOpenMenuCounts, "Menu"},
+        {&GameDataManager::SetADCounts, "AD"},
+    };
+    GameDataManager& data = GameDataManager::instance();
+    int value = 10;
+    for (const Case& c : cases) (data.*c.set)(value++);
+    EXPECT_EQ(data.DeathCounts(), 12);
+
+    // Flushed to disk at every change, not only held in memory.
+    const json prefs = json::parse(storage_test::ReadBytes(folder / "prefs.json"));
+    const json saved = json::parse(prefs["AnalyticsSaveData"].get<std::string>());
+    ASSERT_EQ(saved["AnalyticsParameterList"].size(), std::size(cases));
+    value = 10;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(saved["AnalyticsParameterList"][i]["Parameter"], cases[i].parameter);
+        EXPECT_EQ(saved["AnalyticsParameterList"][i]["ParameterValue"], std::to_string(value++));
+    }
+}
+
+} // namespace
