@@ -14,9 +14,10 @@ Transform::Transform(GameObject& owner) : Object(owner.Name()), _owner(owner) {}
 Transform::~Transform() = default;
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
-    m *= glm::mat4_cast(_localRotation);
-    return glm::scale(m, _localScale);
+    // T * R * S written out: cheaper than three 4x4 products.
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    return glm::mat4(glm::vec4(r[0] * _localScale.x, 0.0f), glm::vec4(r[1] * _localScale.y, 0.0f),
+                     glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
 }
 
 glm::mat4 Transform::LocalToWorld() const {
@@ -35,12 +36,19 @@ glm::vec3 Transform::lossyScale() const {
     return _parent ? _parent->lossyScale() * _localScale : _localScale;
 }
 
+// Points go through each level's scale, rotation and offset in turn: the same result as the
+// matrices, at a fraction of the cost on the grid's hot paths.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->_parent) p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+    return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    glm::vec3 p = _parent ? _parent->InverseTransformPoint(world) : world;
+    p = glm::inverse(_localRotation) * (p - _localPosition);
+    for (int i = 0; i < 3; ++i) p[i] = _localScale[i] != 0.0f ? p[i] / _localScale[i] : 0.0f;
+    return p;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

@@ -1,0 +1,235 @@
+// The grid's hot paths beside their baselines: one probe; the registry's lookup among 50 objects
+// beside a bare scan of their 50 positions; a swipe-shaped run of 40 probes along a corridor
+// beside the raw tile look-ups it needs. Heap allocations per iteration are counted too.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <spdlog/sinks/null_sink.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/tilemap/Grid.h"
+#include "engine/tilemap/Tilemap.h"
+#include "game/grid/GridManager.h"
+#include "game/grid/ObjectManager.h"
+#include "game/objects/InteractableObject.h"
+#include "game/objects/Lava.h"
+#include "game/objects/Wall.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counted allocations; kept out of line so the compiler does not pair malloc with delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using game::Direction;
+using game::PlayerMoveStep;
+
+constexpr int kCorridorCells = 20;  // 19 open cells, then a wall: the 20th step stops against it
+constexpr int kPasses = 20;
+
+// A one-floor room as a level template builds it: Level / Grid with Floor0, Wall0, Lava0 and
+// Objects / Floor0 holding `objects` objects on the row above the corridor.
+struct Room {
+    explicit Room(int objects) {
+        engine = std::make_unique<eng::Engine>(std::make_unique<eng::HeadlessPlatform>());
+        {
+            eng::Engine::DeferAwake defer;
+            eng::GameObject* level = eng::GameObject::Create("Level");
+            eng::GameObject* gridObject = eng::GameObject::Create("Grid", level->transform());
+            grid = gridObject->AddComponent<game::GridManager>();
+            grid->grid = gridObject->AddComponent<eng::Grid>();
+            floor = Layer("Floor0", gridObject);
+            eng::Tilemap* wall = Layer("Wall0", gridObject);
+            auto* wallComponent = wall->gameObject()->AddComponent<game::Wall>();
+            wallComponent->InteractableType = game::InteractableType::Wall;
+            eng::Tilemap* lava = Layer("Lava0", gridObject);
+            lava->gameObject()->AddComponent<game::Lava>()->playerState = game::PlayerState::InLava;
+            for (int x = 0; x <= kCorridorCells; ++x)
+                for (int y = 0; y < 3; ++y) floor->SetTile({x, y, 0}, {});
+            wall->SetTile({kCorridorCells, 0, 0}, {});
+            grid->floors.emplace_back(floor);
+            grid->walls.emplace_back(wall);
+            grid->lavaTiles.emplace_back(lava);
+            grid->CurrentFloor = floor;
+
+            eng::GameObject* objectsObject = eng::GameObject::Create("Objects", gridObject->transform());
+            registry = objectsObject->AddComponent<game::ObjectManager>();
+            grid->objectManager = registry;
+            container = eng::GameObject::Create("Floor0", objectsObject->transform())->transform();
+        }
+        eng::Engine::Current().ActivateTree(*grid->gameObject()->transform()->parent()->gameObject());
+        for (int i = 0; i < objects; ++i) {
+            eng::GameObject* go = eng::GameObject::Create("Crate" + std::to_string(i), container);
+            go->transform()->SetPosition(glm::vec3(Center(i % kCorridorCells, 2 + i / kCorridorCells), 0.0f));
+            go->AddComponent<game::InteractableObject>();
+        }
+        registry->GetFloors();
+        registry->GetInteractables();
+    }
+
+    static eng::Tilemap* Layer(const std::string& name, eng::GameObject* parent) {
+        return eng::GameObject::Create(name, parent->transform())->AddComponent<eng::Tilemap>();
+    }
+    glm::vec2 Center(int x, int y) const { return glm::vec2(floor->GetCellCenterWorld({x, y, 0})); }
+
+    std::unique_ptr<eng::Engine> engine;
+    game::GridManager* grid = nullptr;
+    game::ObjectManager* registry = nullptr;
+    eng::Tilemap* floor = nullptr;
+    eng::Transform* container = nullptr;
+};
+
+// Log lines formatted but thrown away, so "logging on" measures the text, not the terminal.
+class QuietLog {
+public:
+    explicit QuietLog(eng::LogLevel level) : _sinks(eng::Log::Get().sinks()) {
+        eng::Log::Get().sinks() = {std::make_shared<spdlog::sinks::null_sink_mt>()};
+        eng::Log::SetLevel(level);
+    }
+    ~QuietLog() {
+        eng::Log::Get().sinks() = _sinks;
+        eng::Log::SetLevel(eng::LogLevel::Info);
+    }
+
+private:
+    std::vector<spdlog::sink_ptr> _sinks;
+};
+
+void ReportAllocations(benchmark::State& state, long long before) {
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
+}
+
+void BM_Probe_OpenCell(benchmark::State& state) {
+    Room room(0);
+    QuietLog quiet(eng::LogLevel::Off);
+    const glm::vec2 from = room.Center(3, 0);
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        PlayerMoveStep step = room.grid->GetMovement(from, Direction::Right, 0, 1);
+        benchmark::DoNotOptimize(step);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_Probe_OpenCell);
+
+void BM_GetObject_Among50(benchmark::State& state) {
+    Room room(50);
+    QuietLog quiet(eng::LogLevel::Off);
+    // The last registered object: every entry is looked at.
+    const glm::vec2 at = room.Center(0, 2);
+    const long long before = g_allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(room.registry->GetObject(at, 0));
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_GetObject_Among50);
+
+// Baselines: the world positions of the same 50 objects compared with the cell, nothing else;
+// once through Transform::position() each, once with their container's matrix taken once.
+void BM_ScanPositions_50(benchmark::State& state) {
+    Room room(50);
+    std::vector<eng::Transform*> transforms;
+    for (const auto& ref : room.registry->objects()) transforms.push_back(ref->transform());
+    const glm::vec2 at = room.Center(0, 2);
+    for (auto _ : state) {
+        int hits = 0;
+        for (eng::Transform* t : transforms) {
+            const glm::vec2 d = glm::vec2(t->position()) - at;
+            hits += glm::dot(d, d) < 1e-10f;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_ScanPositions_50);
+
+void BM_ScanPositions_50_SharedParent(benchmark::State& state) {
+    Room room(50);
+    std::vector<glm::vec3> locals;
+    for (const auto& ref : room.registry->objects()) locals.push_back(ref->transform()->localPosition());
+    const glm::vec2 at = room.Center(0, 2);
+    for (auto _ : state) {
+        const glm::mat4 toWorld = room.container->LocalToWorld();
+        int hits = 0;
+        for (const glm::vec3& local : locals) {
+            const glm::vec2 d = glm::vec2(toWorld * glm::vec4(local, 1.0f)) - at;
+            hits += glm::dot(d, d) < 1e-10f;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_ScanPositions_50_SharedParent);
+
+// What a 20-step swipe asks: per pass one probe of the figure's own cell and one of the next.
+void CorridorPlan(benchmark::State& state, int objects, eng::LogLevel level) {
+    Room room(objects);
+    QuietLog quiet(level);
+    std::vector<PlayerMoveStep> plan;
+    plan.reserve(kPasses);
+    const glm::vec2 start = room.Center(0, 0);
+    const glm::vec2 v = room.grid->GetDirectionVector(Direction::Right);
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        plan.clear();
+        glm::vec2 from = start;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            PlayerMoveStep own = room.grid->GetMovement(from, v, 0, 0);
+            if (own.ObjectToHit) own.ObjectToHit->RestInteractable();
+            plan.push_back(room.grid->GetMovement(from, v, 0, 1));
+            from = plan.back().TargetPosition;
+            if (plan.back().PlayerState == game::PlayerState::Stop) break;
+        }
+        for (auto& step : plan)
+            if (step.ObjectToHit) step.ObjectToHit->RestInteractable();
+        benchmark::DoNotOptimize(plan.data());
+    }
+    ReportAllocations(state, before);
+    state.counters["steps"] = static_cast<double>(plan.size());
+}
+void BM_CorridorPlan_LogOff(benchmark::State& state) { CorridorPlan(state, 0, eng::LogLevel::Off); }
+void BM_CorridorPlan_LogOff_10Objects(benchmark::State& state) { CorridorPlan(state, 10, eng::LogLevel::Off); }
+void BM_CorridorPlan_LogOn(benchmark::State& state) { CorridorPlan(state, 0, eng::LogLevel::Info); }
+BENCHMARK(BM_CorridorPlan_LogOff);
+BENCHMARK(BM_CorridorPlan_LogOff_10Objects);
+BENCHMARK(BM_CorridorPlan_LogOn);
+
+// Baseline: the tile look-ups those 40 probes make (wall, lava and floor layer at each
+// examined cell), without the cell arithmetic, the registry or the rules around them.
+void BM_CorridorTileLookups(benchmark::State& state) {
+    Room room(0);
+    eng::Tilemap* wall = room.grid->walls[0].Get();
+    eng::Tilemap* lava = room.grid->lavaTiles[0].Get();
+    eng::Tilemap* floor = room.floor;
+    for (auto _ : state) {
+        int found = 0;
+        for (int pass = 0; pass < kPasses; ++pass)
+            for (int k = 0; k <= 1; ++k) {
+                const glm::ivec3 cell(pass + k, 0, 0);
+                found += wall->HasTile(cell);
+                found += lava->HasTile(cell);
+                found += floor->HasTile(cell);
+            }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_CorridorTileLookups);
+
+} // namespace

@@ -1,0 +1,483 @@
+#include "game/grid/GridManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/tilemap/Grid.h"
+#include "engine/tilemap/Tilemap.h"
+#include "game/core/DebugHelper.h"
+#include "game/core/Extension.h"
+#include "game/grid/ObjectManager.h"
+#include "game/grid/PlayerMovement.h"
+#include "game/objects/IFence.h"
+#include "game/objects/IStandOn.h"
+#include "game/objects/InteractableObject.h"
+#include "game/objects/Lava.h"
+#include "game/objects/Wall.h"
+
+namespace game {
+
+namespace {
+
+// The pushed block and the sink pad live with the objects; the grid knows them by their
+// registered type names and needs none of their code.
+constexpr std::string_view kMovingBlockType = "MovingBlock";
+constexpr std::string_view kSinkPadType = "SinkPad";
+
+// A chain of triggered fences that points back at itself must not hold the probe forever.
+constexpr int kMaxFenceChain = 32;
+
+bool SameVector(glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 d = a - b;
+    return glm::dot(d, d) < 9.99999944e-11f;
+}
+
+bool IsHorizontal(glm::vec2 dir) { return SameVector(dir, {1.0f, 0.0f}) || SameVector(dir, {-1.0f, 0.0f}); }
+
+bool IsMovingBlock(const InteractableObject* object) {
+    return object && object->TypeName() == kMovingBlockType;
+}
+
+bool HasSinkPad(const InteractableObject* object) {
+    for (const auto& component : object->gameObject()->components())
+        if (component->IsAlive() && component->TypeName() == kSinkPadType) return true;
+    return false;
+}
+
+// The first layer at or below `at` that holds a tile at c; inactive layers and what lies under
+// them are skipped.
+eng::Tilemap* FindActiveLayerWithTile(const eng::Transform& at, glm::ivec3 c) {
+    const eng::GameObject* object = at.gameObject();
+    if (!object->activeInHierarchy()) return nullptr;
+    if (auto* layer = object->GetComponent<eng::Tilemap>(); layer && layer->HasTile(c)) return layer;
+    for (int i = 0; i < at.childCount(); ++i)
+        if (eng::Tilemap* found = FindActiveLayerWithTile(*at.GetChild(i), c)) return found;
+    return nullptr;
+}
+
+template <class List>
+auto* At(const List& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[index].Get() : nullptr;
+}
+
+} // namespace
+
+void GridManager::Reflect(eng::FieldVisitor& f) {
+    f("grid", grid);
+    f("floors", floors);
+    f("walls", walls);
+    f("lavaTiles", lavaTiles);
+    f("objectManager", objectManager);
+    f("CurrentFloor", CurrentFloor);
+}
+
+void GridManager::Awake() {
+    _isMirrorX = transform()->localScale().x < 0.0f;
+    for (const auto& floor : floors) _floorRenderers.push_back(floor);
+
+    std::vector<InteractableObject*> onLayer;
+    for (size_t j = 0; j < walls.size(); ++j) {
+        eng::Tilemap* layer = walls[j].Get();
+        if (!layer) continue;
+        if (auto* own = layer->GetComponent<InteractableObject>()) own->CurrentFloor = static_cast<int>(j);
+        onLayer.clear();
+        layer->gameObject()->GetComponentsInChildren<InteractableObject>(onLayer);
+        for (InteractableObject* object : onLayer) object->CurrentFloor = static_cast<int>(j);
+    }
+    for (size_t k = 0; k < lavaTiles.size(); ++k)
+        if (eng::Tilemap* layer = lavaTiles[k].Get())
+            if (auto* own = layer->GetComponent<InteractableObject>()) own->CurrentFloor = static_cast<int>(k);
+}
+
+// --- cell arithmetic ---
+
+glm::ivec3 GridManager::CellOf(glm::vec2 world) const {
+    const glm::vec3 p(world, 0.0f);
+    return grid ? grid->WorldToCell(p) : eng::Grid::LocalToCell(p, eng::Grid::kDefaultCellSize);
+}
+
+eng::Tilemap* GridManager::FloorLayer(int floor) const { return At(floors, floor); }
+
+glm::vec2 GridManager::CenterOf(glm::ivec3 cell, int floor) const {
+    if (const eng::Tilemap* layer = FloorLayer(floor)) return glm::vec2(layer->GetCellCenterWorld(cell));
+    if (grid) return glm::vec2(grid->GetCellCenterWorld(cell));
+    return glm::vec2(eng::Grid::CellCenterLocal(cell, eng::Grid::kDefaultCellSize));
+}
+
+// A probe converts several points with the grid and with one or two floor layers. Each matrix
+// is worked out once per probe instead of once per point; the cells and centres come out as
+// Grid::WorldToCell and Tilemap::GetCellCenterWorld give them.
+class GridManager::ProbeSpace {
+public:
+    explicit ProbeSpace(const GridManager& owner) : _owner(owner) {}
+
+    glm::ivec3 CellOf(glm::vec2 world) {
+        const eng::Grid* lattice = _owner.grid.Get();
+        if (!lattice) return _owner.CellOf(world);
+        if (!_hasWorldToGrid) {
+            _worldToGrid = glm::inverse(lattice->transform()->LocalToWorld());
+            _hasWorldToGrid = true;
+        }
+        return eng::Grid::LocalToCell(glm::vec3(_worldToGrid * glm::vec4(world, 0.0f, 1.0f)), lattice->cellSize);
+    }
+
+    glm::vec2 CenterOf(glm::ivec3 cell, int floor) {
+        const eng::Tilemap* layer = _owner.FloorLayer(floor);
+        if (!layer) return _owner.CenterOf(cell, floor);
+        Layer* slot = &_layers[0];
+        for (Layer& candidate : _layers)
+            if (candidate.layer == layer || !candidate.layer) {
+                slot = &candidate;
+                break;
+            }
+        if (slot->layer != layer) {
+            const eng::Grid* lattice = layer->layoutGrid();
+            *slot = {layer, layer->transform()->LocalToWorld(), lattice ? lattice->cellSize : eng::Grid::kDefaultCellSize};
+        }
+        return glm::vec2(slot->toWorld * glm::vec4(eng::Grid::CellCenterLocal(cell, slot->cellSize), 1.0f));
+    }
+
+private:
+    struct Layer {
+        const eng::Tilemap* layer = nullptr;
+        glm::mat4 toWorld{1.0f};
+        glm::vec3 cellSize{0.0f};
+    };
+
+    const GridManager& _owner;
+    bool _hasWorldToGrid = false;
+    glm::mat4 _worldToGrid{1.0f};
+    // A probe looks at its own floor and the floor below.
+    std::array<Layer, 2> _layers{};
+};
+
+glm::ivec3 GridManager::CellStep(glm::vec2 dir) const {
+    // Halves go to the even neighbour.
+    const glm::ivec3 step(static_cast<int>(std::nearbyint(dir.x)), static_cast<int>(std::nearbyint(dir.y)), 0);
+    return CanMirrorPosition(dir) ? -step : step;
+}
+
+bool GridManager::CanMirrorPosition(glm::vec2 dir) const { return _isMirrorX && IsHorizontal(dir); }
+
+bool GridManager::CanMirrorPosition(glm::ivec2 dir) const { return CanMirrorPosition(glm::vec2(dir)); }
+
+glm::vec2 GridManager::GetDirectionVector(Direction dir) const {
+    switch (dir) {
+    case Direction::Up: return {0.0f, 1.0f};
+    case Direction::Right: return {1.0f, 0.0f};
+    case Direction::Down: return {0.0f, -1.0f};
+    case Direction::Left: return {-1.0f, 0.0f};
+    default: return {0.0f, 0.0f};
+    }
+}
+
+InteractableObject* GridManager::ObjectAt(glm::vec2 pos, int floor) const {
+    return objectManager ? objectManager->GetObject(pos, floor) : nullptr;
+}
+
+eng::Tilemap* GridManager::GetWallLayerByFloor(int f, glm::ivec3 c) const {
+    eng::Tilemap* layer = At(walls, f);
+    if (!layer || layer->HasTile(c)) return layer;
+    // The layer itself has been asked; an inactive one hides its children too.
+    if (!layer->gameObject()->activeInHierarchy()) return layer;
+    const eng::Transform* at = layer->transform();
+    for (int i = 0; i < at->childCount(); ++i)
+        if (eng::Tilemap* child = FindActiveLayerWithTile(*at->GetChild(i), c)) return child;
+    return layer;
+}
+
+bool GridManager::HasWallTile(int f, glm::ivec3 c) const {
+    const eng::Tilemap* layer = GetWallLayerByFloor(f, c);
+    return layer && layer->HasTile(c);
+}
+
+// --- the probe ---
+
+PlayerMoveStep GridManager::GetMovement(glm::vec2 position, Direction direction, int floorIndex, int moveStepIndex) {
+    return GetMovement(position, GetDirectionVector(direction), floorIndex, moveStepIndex);
+}
+
+PlayerMoveStep GridManager::GetMovement(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex) {
+    ProbeSpace space(*this);
+    const glm::ivec3 T = space.CellOf(position + direction * static_cast<float>(moveStepIndex));
+    PlayerMoveStep step;
+    step.FloorIndex = floorIndex;
+    // Without a layer for the floor there is no cell centre to look for objects at; the floor
+    // rule reports the bad floor.
+    const bool known = FloorLayer(floorIndex) != nullptr;
+    const glm::vec2 W = known ? space.CenterOf(T, floorIndex) : glm::vec2(0.0f);
+    if (known) step = CheckObject(W, floorIndex, direction);
+    if (!step.HasChecked) step = CheckWall(space, T, floorIndex, direction);
+    if (!step.HasChecked) step = CheckLava(T, floorIndex, direction);
+    if (!step.HasChecked) step = CheckFloor(space, T, W, floorIndex, direction, space.CellOf(position));
+    if (!step.HasChecked) DebugHelper::Error("Playermove in GridManager is still empty");
+    if (const InteractableObject* hit = step.ObjectToHit.Get()) DebugHelper::Log("And I hit the object ", *hit);
+    return step;
+}
+
+PlayerMoveStep GridManager::CheckObject(glm::vec2 W, int F, glm::vec2 dir) {
+    InteractableObject* object = FindNotTriggeredObject(ObjectAt(W, F), dir);
+    if (!object) {
+        PlayerMoveStep none;
+        none.FloorIndex = F;
+        return none;
+    }
+    ENG_LOG_INFO("I did get an object!");
+    PlayerMoveStep step = object->GetPlayerMove(dir);
+    // A bigger object stops the figure a cell short, whatever its state.
+    if (object->IsBigger) step.TargetPosition = W - dir;
+    return step;
+}
+
+InteractableObject* GridManager::FindNotTriggeredObject(InteractableObject* o, glm::vec2 dir) const {
+    for (int links = 0; o && links < kMaxFenceChain; ++links) {
+        if (!o->IsTriggered()) {
+            DebugHelper::Log("FindNotTriggeredObject not triggered  ", o->gameObject()->Name());
+            return o;
+        }
+        DebugHelper::Log("FindNotTriggeredObject is triggered  ", o->gameObject()->Name());
+        auto* fence = dynamic_cast<IFence*>(o);
+        o = fence ? fence->GetOtherInteractableObject(dir) : nullptr;
+    }
+    return nullptr;
+}
+
+PlayerMoveStep GridManager::CheckWall(ProbeSpace& space, glm::ivec3 T, int F, glm::vec2 dir) {
+    eng::Tilemap* layer = GetWallLayerByFloor(F, T);
+    if (!layer || !layer->HasTile(T) || F >= static_cast<int>(floors.size())) return {};
+    // A child wall layer may leave the component to the floor's wall layer above it.
+    Wall* wall = layer->GetComponentInParent<Wall>();
+    if (!wall) return {};
+    const glm::ivec3 stop = T - CellStep(dir);
+    PlayerMoveStep step = wall->GetPlayerMove(dir);
+    step.TargetPosition = space.CenterOf(stop, F);
+    return step;
+}
+
+PlayerMoveStep GridManager::CheckLava(glm::ivec3 T, int F, glm::vec2 dir) {
+    if (F < 0 || F >= static_cast<int>(lavaTiles.size())) {
+        DebugHelper::ErrorFormat(" lavaTiles.Count {0} is wrong", lavaTiles.size());
+        return {};
+    }
+    eng::Tilemap* layer = lavaTiles[F].Get();
+    if (!layer || !layer->HasTile(T) || _canPassThroughLava) return {};
+    Lava* lava = layer->GetComponent<Lava>();
+    if (!lava) return {};
+    _tempObject = lava;
+    ENG_LOG_INFO("There is lava!");
+    PlayerMoveStep step = lava->GetPlayerMove(dir);
+    step.TargetPosition = glm::vec2(layer->GetCellCenterWorld(T));
+    _playerIsDying = true;
+    return step;
+}
+
+PlayerMoveStep GridManager::CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec2 W, int F, glm::vec2 dir,
+                                       glm::ivec3 S) {
+    eng::Tilemap* floor = FloorLayer(F);
+    if (!floor) {
+        DebugHelper::ErrorFormat(" floors.Count {0} is wrong", floors.size());
+        return {};
+    }
+    const int L = std::max(0, F - 1);  // floor 0 is its own floor below
+    const bool horizontal = IsHorizontal(dir);
+    const InteractableObject* startObject = ObjectAt(space.CenterOf(S, L), L);
+    const bool onBlock = IsMovingBlock(startObject);
+
+    auto made = [&](glm::ivec3 cell, glm::vec2 direction, MoveType moveType) {
+        PlayerMoveStep step;
+        step.TargetPosition = cell == T ? W : space.CenterOf(cell, F);
+        step.Direction = direction;
+        step.PlayerState = PlayerState::Alive;
+        step.MoveType = moveType;
+        step.FloorIndex = F;
+        step.HasChecked = true;
+        return step;
+    };
+
+    if (floor->HasTile(T)) {
+        // Standing on a block of the floor below lifts the figure a row.
+        const glm::ivec3 cell = onBlock ? T + glm::ivec3(0, 1, 0) : T;
+        return made(cell, dir, MoveType::Slide);
+    }
+
+    const bool wallBelow = HasWallTile(L, T);
+    const glm::ivec3 P = horizontal ? T - glm::ivec3(0, 1, 0) : T;
+    InteractableObject* below = ObjectAt(space.CenterOf(P, L), L);
+
+    if (IsMovingBlock(below)) {
+        // Onto the block; the figure still counts as on this floor.
+        PlayerMoveStep step = made(T, {dir.x, -1.0f}, MoveType::Jump);
+        step.TargetPosition = glm::vec2(below->transform()->position());
+        return step;
+    }
+    InteractableObject* pushable =
+        below && below->InteractableType == InteractableType::PushableBlock ? below : nullptr;
+
+    if (!below && onBlock) {
+        // From the block back onto the ground of this floor.
+        const glm::ivec3 Q = horizontal ? T + glm::ivec3(0, 1, 0) : T;
+        if (floor->HasTile(Q)) return made(Q, dir, MoveType::Jump);
+    }
+
+    if ((!wallBelow || horizontal) && !pushable) {
+        if (!horizontal && L == F) {
+            // Floor 0 is its own floor below: falling here would look at this very cell again.
+            ENG_LOG_WARN("Nothing holds the figure at cell ({}, {}) of floor 0; it stops at ({}, {})", T.x, T.y, S.x,
+                         S.y);
+            PlayerMoveStep stop = made(S, dir, MoveType::Slide);
+            stop.PlayerState = PlayerState::Stop;
+            return stop;
+        }
+        glm::ivec3 C = T;
+        glm::vec2 fallDir = dir;
+        int k = 0;
+        if (horizontal) {
+            // The swipe's world x, not the mirrored cell step.
+            C.x -= static_cast<int>(dir.x);
+            fallDir = {dir.x, -1.0f};
+            k = 1;
+        }
+        PlayerMoveStep sub = GetMovement(space.CenterOf(C, L), fallDir, L, k);
+        sub.Direction = fallDir;
+        sub.MoveType = MoveType::Jump;
+        sub.FloorIndex = L;
+        if (!horizontal) sub.PlayerState = PlayerState::Falling;
+        return sub;
+    }
+
+    // Held up by a wall or a block below: the figure hops onto it and stays on this floor.
+    PlayerMoveStep step = CheckObject(W, F, dir);
+    step.TargetPosition = W;
+    step.ObjectToHit = pushable;
+    step.Direction = dir;
+    step.MoveType = MoveType::Jump;
+    step.FloorIndex = F;
+    step.HasChecked = true;
+    return step;
+}
+
+// --- other queries ---
+
+eng::Tilemap* GridManager::GetLowerFloor(int amount, int currentFloor) const {
+    return FloorLayer(std::max(0, currentFloor - amount));
+}
+
+eng::Tilemap* GridManager::GetHigherFloor(int amount, const PlayerMovement& player) const {
+    return FloorLayer(player.CurrentFloor() + amount);
+}
+
+eng::Transform* GridManager::GetFloorTransformByFloorIndex(int floorIndex) const {
+    const eng::Tilemap* layer = FloorLayer(floorIndex);
+    return layer ? layer->transform() : nullptr;
+}
+
+eng::Transform* GridManager::GetInteractTransformByFloorIndex(int floorIndex) const {
+    return objectManager ? objectManager->GetFloorTransformByIndex(floorIndex) : nullptr;
+}
+
+IStandOn* GridManager::CheckIfStandingOnObject(glm::vec2 pos, int floor) const {
+    InteractableObject* object = ObjectAt(CenterOf(CellOf(pos), floor), floor);
+    if (!object) return nullptr;
+    ENG_LOG_ERROR("We got an object and it is {}", object->gameObject()->Name());
+    IStandOn* standOn = object->gameObject()->GetComponent<IStandOn>();
+    if (!standOn) ENG_LOG_ERROR("I stand on an object I shouldn't stand on!");
+    return standOn;
+}
+
+void GridManager::ChangeFloor(int amount, const PlayerMovement& player) {
+    ENG_LOG_WARN("Changing floor to {} lower for {}", amount, player.gameObject()->Name());
+    const int index = player.CurrentFloor() + amount;
+    if (eng::Tilemap* layer = At(_floorRenderers, index)) CurrentFloor = layer;
+}
+
+glm::vec2 GridManager::GetCellPos(glm::vec2 pos) const {
+    const glm::ivec3 cell = CellOf(pos);
+    if (CurrentFloor) return glm::vec2(CurrentFloor->GetCellCenterWorld(cell));
+    return CenterOf(cell, 0);
+}
+
+bool GridManager::CheckForWall(glm::vec2 pos, glm::vec2 _dir, int floor) const {
+    const glm::ivec3 t = CellOf(pos) + CellStep(_dir);
+    if (walls.empty()) return false;
+    // Only the floor's own wall layer: child layers do not count here.
+    const eng::Tilemap* layer = At(walls, floor);
+    return layer && layer->HasTile(t);
+}
+
+bool GridManager::CheckForLava(glm::vec2 pos, glm::vec2 _dir, int floor) {
+    const glm::ivec3 t = CellOf(pos) + CellStep(_dir);
+    eng::Tilemap* layer = At(lavaTiles, floor);
+    if (!layer || !layer->HasTile(t) || _canPassThroughLava) return false;
+    _tempObject = layer->GetComponent<Lava>();
+    return true;
+}
+
+bool GridManager::IsMoveToNextFloor(glm::vec3 targetPosition, int currentFloorIndex) const {
+    const eng::Tilemap* layer = FloorLayer(currentFloorIndex);
+    // Truncation, not the grid's floor: (2.7, -0.5) is cell (2, 0).
+    return layer && !layer->HasTile(Extension::ConvertToVector3Int(targetPosition));
+}
+
+BlockMove GridManager::GetDirectionPosForObject(glm::vec2 pos, glm::ivec2 dir, const InteractableObject& block) {
+    glm::ivec2 d = dir;
+    if (d.x != 0 && d.y != 0) d.x = 0;  // a diagonal push goes straight
+    const glm::ivec3 c = CellOf(GetCellPos(pos));
+    const glm::ivec3 step(d, 0);
+    const glm::ivec3 t = CanMirrorPosition(d) ? c - step : c + step;
+    const int f = block.CurrentFloor;
+
+    eng::Tilemap* floor = FloorLayer(f);
+    if (!floor) return {CenterOf(c, f), BlockState::NoMove};
+
+    const InteractableObject* ahead = ObjectAt(CenterOf(t, f), f);
+    BlockMove result;
+    glm::ivec3 check = c;
+    bool sink = false;
+    if (!ahead) {
+        result = {CenterOf(t, f), BlockState::Normal};
+        check = t;
+    } else if (HasSinkPad(ahead)) {
+        result = {CenterOf(t, f), BlockState::Bounce};
+        sink = true;
+    } else {
+        result = {CenterOf(c, f), BlockState::NoMove};
+    }
+
+    bool lava = false;
+    if (!lavaTiles.empty())
+        if (eng::Tilemap* lavaLayer = At(lavaTiles, f); lavaLayer && lavaLayer->HasTile(check)) {
+            lava = true;
+            _tempObject = lavaLayer->GetComponent<Lava>();
+        }
+
+    if (!floor->HasTile(check)) {
+        const int L = std::max(0, f - 1);
+        InteractableObject* below = ObjectAt(result.target + glm::vec2(0.0f, -1.0f), L);
+        if (below && below->InteractableType != InteractableType::PushableBlock) below = nullptr;
+        if (!below) {
+            ENG_LOG_INFO("Pushing the block down");
+            const glm::ivec3 fall = check - glm::ivec3(0, 1, 0);
+            result.target = CenterOf(fall, f);
+            const eng::Tilemap* lower = FloorLayer(L);
+            if (lower && lower->HasTile(fall)) {
+                ENG_LOG_WARN("Changing floor");
+                result.blockState = BlockState::Fall;
+            }
+        } else {
+            ENG_LOG_INFO("There is a wall downstairs; the block stays on its floor");
+        }
+    } else if (HasWallTile(f, check)) {
+        result = {CenterOf(c, f), BlockState::NoMove};
+    } else if (lava && !sink) {
+        result.blockState = BlockState::Lava;
+    }
+    return result;
+}
+
+} // namespace game

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/grid/BlockMove.h"
+#include "game/grid/GameEnums.h"
+#include "game/grid/PlayerMoveStep.h"
+
+namespace eng {
+class Grid;
+class Tilemap;
+} // namespace eng
+
+namespace game {
+
+class IStandOn;
+class InteractableObject;
+class ObjectManager;
+class PlayerMovement;
+
+// The level's geometry: which cells of each floor hold ground, wall or lava. Its probe tells the
+// planner where the figure's next step ends; its displacement queries tell pushed and thrown
+// objects where they may go.
+//
+// Cells are integer (x, y, 0); "centre of c on floor f" is the centre of c on floors[f].
+class GridManager : public eng::Component {
+    ENG_COMPONENT(GridManager)
+
+public:
+    void Reflect(eng::FieldVisitor& f) override;
+    // Reads the mirroring and the layers once; probes rely on it.
+    void Awake() override;
+
+    // Scene-set fields.
+    eng::Ref<eng::Grid> grid;
+    std::vector<eng::Ref<eng::Tilemap>> floors;
+    std::vector<eng::Ref<eng::Tilemap>> walls;
+    std::vector<eng::Ref<eng::Tilemap>> lavaTiles;
+    eng::Ref<game::ObjectManager> objectManager;
+    // Only used to snap positions to cell centres.
+    eng::Ref<eng::Tilemap> CurrentFloor;
+
+    // The probe: where a figure at `position` on floor `floorIndex` moving along `direction`
+    // ends its next step. moveStepIndex 1 looks at the next cell, 0 at the figure's own cell.
+    PlayerMoveStep GetMovement(glm::vec2 position, Direction direction, int floorIndex, int moveStepIndex);
+    PlayerMoveStep GetMovement(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex);
+
+    glm::vec2 GetDirectionVector(Direction dir) const;
+    eng::Tilemap* GetLowerFloor(int amount, int currentFloor) const;
+    eng::Tilemap* GetHigherFloor(int amount, const PlayerMovement& player) const;
+    eng::Transform* GetFloorTransformByFloorIndex(int floorIndex) const;
+    eng::Transform* GetInteractTransformByFloorIndex(int floorIndex) const;
+    IStandOn* CheckIfStandingOnObject(glm::vec2 pos, int floor) const;
+    void ChangeFloor(int amount, const PlayerMovement& player);
+
+    // Queries for objects that move themselves (pushed blocks, knocked or thrown items).
+    glm::vec2 GetCellPos(glm::vec2 pos) const;
+    bool CheckForWall(glm::vec2 pos, glm::vec2 _dir, int floor) const;
+    bool CheckForLava(glm::vec2 pos, glm::vec2 _dir, int floor);
+    bool IsMoveToNextFloor(glm::vec3 targetPosition, int currentFloorIndex) const;
+    // One push of `block` along the cell direction `dir`.
+    BlockMove GetDirectionPosForObject(glm::vec2 pos, glm::ivec2 dir, const InteractableObject& block);
+
+    bool isMirrorX() const { return _isMirrorX; }
+    bool canPassThroughLava() const { return _canPassThroughLava; }
+    // Set once a probe has met lava.
+    bool playerIsDying() const { return _playerIsDying; }
+    // The lava component or fence the rules noticed last.
+    InteractableObject* tempObject() const { return _tempObject.Get(); }
+    const std::vector<eng::Ref<eng::Tilemap>>& floorRenderers() const { return _floorRenderers; }
+
+private:
+    // The cell conversions of one probe (defined with the probe).
+    class ProbeSpace;
+
+    PlayerMoveStep CheckObject(glm::vec2 W, int F, glm::vec2 dir);
+    PlayerMoveStep CheckWall(ProbeSpace& space, glm::ivec3 T, int F, glm::vec2 dir);
+    PlayerMoveStep CheckLava(glm::ivec3 T, int F, glm::vec2 dir);
+    // W is the centre of T on floor F, as the probe already has it.
+    PlayerMoveStep CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec2 W, int F, glm::vec2 dir, glm::ivec3 S);
+    InteractableObject* FindNotTriggeredObject(InteractableObject* o, glm::vec2 dir) const;
+    // The wall layer of floor f (or one of its active child layers) that holds a tile at c;
+    // walls[f] when none does; none when f has no wall layer.
+    eng::Tilemap* GetWallLayerByFloor(int f, glm::ivec3 c) const;
+    bool CanMirrorPosition(glm::vec2 dir) const;
+    bool CanMirrorPosition(glm::ivec2 dir) const;
+
+    glm::ivec3 CellOf(glm::vec2 world) const;
+    glm::vec2 CenterOf(glm::ivec3 cell, int floor) const;
+    glm::ivec3 CellStep(glm::vec2 dir) const;
+    InteractableObject* ObjectAt(glm::vec2 pos, int floor) const;
+    eng::Tilemap* FloorLayer(int floor) const;
+    bool HasWallTile(int f, glm::ivec3 c) const;
+
+    // The floor layers draw themselves; kept in floor order at creation.
+    std::vector<eng::Ref<eng::Tilemap>> _floorRenderers;
+    eng::Ref<InteractableObject> _tempObject;
+    bool _playerIsDying = false;
+    // Nothing sets it yet; while true the lava rules would ignore lava.
+    bool _canPassThroughLava = false;
+    bool _isMirrorX = false;
+};
+
+} // namespace game

@@ -1,0 +1,58 @@
+#include "game/grid/InputMgr.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "game/grid/InputController.h"
+
+namespace game {
+
+std::atomic<std::shared_ptr<const InputMgr::List>>& InputMgr::OnMove() {
+    static std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
+    return list;
+}
+
+int InputMgr::SubscribeOnMove(MoveEvent handler) {
+    const int token = _nextToken++;
+    auto current = OnMove().load();
+    std::shared_ptr<const List> next;
+    do {
+        auto copy = std::make_shared<List>(*current);
+        copy->push_back({token, handler});
+        next = std::move(copy);
+    } while (!OnMove().compare_exchange_weak(current, next));
+    return token;
+}
+
+void InputMgr::UnsubscribeOnMove(int token) {
+    auto current = OnMove().load();
+    std::shared_ptr<const List> next;
+    do {
+        auto copy = std::make_shared<List>(*current);
+        std::erase_if(*copy, [token](const Subscriber& s) { return s.token == token; });
+        next = std::move(copy);
+    } while (!OnMove().compare_exchange_weak(current, next));
+}
+
+bool InputMgr::HasOnMoveSubscribers() { return !OnMove().load()->empty(); }
+
+void InputMgr::TouchMove(Direction move_type) {
+    auto list = OnMove().load();
+    for (const Subscriber& s : *list) s.handler(move_type);
+}
+
+void InputMgr::Update(float) {
+    if (!InputController::CanMove) return;
+    using eng::Input;
+    using eng::KeyCode;
+    if (Input::GetKeyDown(KeyCode::UpArrow))
+        TouchMove(Direction::Up);
+    else if (Input::GetKeyDown(KeyCode::DownArrow))
+        TouchMove(Direction::Down);
+    else if (Input::GetKeyDown(KeyCode::LeftArrow))
+        TouchMove(Direction::Left);
+    else if (Input::GetKeyDown(KeyCode::RightArrow))
+        TouchMove(Direction::Right);
+}
+
+} // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/grid/GameEnums.h"
+
+namespace game {
+
+// Owns the move event the figure listens to, and turns arrow-key presses into directions.
+class InputMgr : public eng::Component {
+    ENG_COMPONENT(InputMgr)
+
+public:
+    using MoveEvent = std::function<void(Direction move_type)>;
+
+    // The static event OnMove: subscribing returns a token that unsubscribes. Both replace the
+    // handler list as a whole, so a delivery in progress keeps the list it started with.
+    static int SubscribeOnMove(MoveEvent handler);
+    static void UnsubscribeOnMove(int token);
+    static bool HasOnMoveSubscribers();
+    // Invokes OnMove with the direction if anyone listens; otherwise does nothing.
+    static void TouchMove(Direction move_type);
+
+    void Update(float dt) override;
+
+private:
+    struct Subscriber {
+        int token;
+        MoveEvent handler;
+    };
+    using List = std::vector<Subscriber>;
+
+    static std::atomic<std::shared_ptr<const List>>& OnMove();
+    static inline std::atomic<int> _nextToken{1};
+};
+
+} // namespace game

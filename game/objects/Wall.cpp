@@ -1,0 +1,1 @@
+#include "game/objects/Wall.h"
