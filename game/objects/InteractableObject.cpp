@@ -118,4 +118,6 @@ std::ostream& operator<<(std::ostream& out, const InteractableObject& object) {
     return out << object.gameObject()->Name() << " (" << ToString(object.InteractableType) << ")";
 }
 
+void InteractableObject::GetStateFlags(StateFlags& flags) const { flags.emplace_back("triggered", _isTriggered); }
+
 } // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -53,6 +55,11 @@ public:
     virtual void Interact(glm::vec2 direction, PlayerMovement* player, CollectibleType collect);
     virtual PlayerMoveStep GetPlayerMove(glm::vec2 dir);
     virtual void RestInteractable();
+
+    // For tools and tests: the flags that tell the object's state ("open", "locked", "on"...).
+    // Kinds with state of their own add theirs after the base's.
+    using StateFlags = std::vector<std::pair<std::string, bool>>;
+    virtual void GetStateFlags(StateFlags& flags) const;
 
     game::PlayerState PlayerState() const { return playerState; }
     bool IsTriggered() const { return _isTriggered; }
