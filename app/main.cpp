@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessDemo.h"
+#include "app/SimulateCommand.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/storage/DataFolder.h"
@@ -37,7 +38,21 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves and preferences live");
     cli.add_option("--assets", assets, "The assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
-    CLI11_PARSE(cli, argc, argv);
+
+    app::SimulateOptions simulate;
+    CLI::App* simulateCmd = cli.add_subcommand("simulate", "Play a map headless with scripted swipes");
+    simulateCmd->add_option("--map", simulate.map, "The Tiled map (.tmj)")->required();
+    simulateCmd->add_option("--swipes", simulate.swipes, "Swipes, e.g. R,D,L,U")->required();
+    simulateCmd->add_flag("--json", simulate.json, "One JSON line per swipe, then a summary line");
+    simulateCmd->add_option("--data-dir", simulate.dataDir, "Where progress goes (default: a temporary folder)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Bad flags are bad input: exit code 2, as for a bad map or swipe.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
 
     eng::LogLevel level;
     if (!ParseLogLevel(logLevel, level)) {
@@ -49,6 +64,7 @@ int main(int argc, char** argv) {
     eng::Resources::SetRoot(assets);
     game::RegisterGameComponents();
 
+    if (*simulateCmd) return app::RunSimulate(simulate);
     if (!headless) std::printf("The game has no window yet: running the headless demo instead.\n");
     return app::RunHeadlessDemo(frames);
 }

@@ -20,7 +20,9 @@
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
 #include "game/grid/GridManager.h"
+#include "game/grid/InputMgr.h"
 #include "game/grid/ObjectManager.h"
+#include "game/grid/PlayerMovement.h"
 #include "game/objects/InteractableObject.h"
 #include "game/objects/Lava.h"
 #include "game/objects/Wall.h"
@@ -210,6 +212,29 @@ void BM_CorridorPlan_LogOn(benchmark::State& state) { CorridorPlan(state, 0, eng
 BENCHMARK(BM_CorridorPlan_LogOff);
 BENCHMARK(BM_CorridorPlan_LogOff_10Objects);
 BENCHMARK(BM_CorridorPlan_LogOn);
+
+// The real thing: a swipe reaching the figure, which plans the corridor and starts playing the
+// first step (a routine and a tween, dropped again after each iteration).
+void BM_Swipe_PlayerMovement_Corridor(benchmark::State& state) {
+    Room room(0);
+    QuietLog quiet(eng::LogLevel::Off);
+    eng::GameObject* figure = eng::GameObject::Create("Player");
+    figure->transform()->SetPosition(glm::vec3(room.Center(0, 0), 0.0f));
+    auto* player = figure->AddComponent<game::PlayerMovement>();
+    player->GridManager = room.grid;
+    player->ObjectManager = room.registry;
+    player->Initialize(0);
+    size_t steps = 0;
+    for (auto _ : state) {
+        player->CanMove = true;
+        game::InputMgr::TouchMove(Direction::Right);
+        steps = player->playerMoveSteps().size();
+        player->StopAllRoutines();
+        room.engine->tweens().KillAll();
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_Swipe_PlayerMovement_Corridor);
 
 // Baseline: the tile look-ups those 40 probes make (wall, lava and floor layer at each
 // examined cell), without the cell arithmetic, the registry or the rules around them.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/OperationRegistry.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/tilemap/TilemapRegistration.h"
 
 namespace eng {
 
@@ -38,6 +39,7 @@ void RegisterEngineComponents() {
     OperationRegistry::Register<GameObject>("SetActive", &GameObject::SetActive);
     RegisterRenderComponents();
     RegisterAudioComponents();
+    RegisterTilemapComponents();
 }
 
 } // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/render/Animator.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -165,7 +167,7 @@ bool Animator::ParseCondition(std::string_view text, Condition& out, std::string
         fits = type == ParameterType::Int && out.threshold == std::trunc(out.threshold);
         break;
     }
-    if (!fits) error = "'" + std::string(text) + "' does not fit a " + std::string(ParameterTypeName(type));
+    if (!fits) error = fmt::format("'{}' does not fit a {}", text, ParameterTypeName(type));
     return fits;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/data/FieldVisitor.h"
 
 namespace eng {
 
@@ -14,6 +15,11 @@ class SortingGroup : public Component {
 public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+
+    void Reflect(FieldVisitor& f) override {
+        f("sortingLayerName", sortingLayerName);
+        f("sortingOrder", sortingOrder);
+    }
 };
 
 } // namespace eng

@@ -57,6 +57,7 @@ void RoutineScheduler::Finish(RoutineState& state) {
 }
 
 void RoutineScheduler::ResumeAll() {
+    _resuming = true;
     const int frame = Time::frameCount();
     const size_t n = _states.size();
     for (size_t i = 0; i < n; ++i) {
@@ -71,6 +72,7 @@ void RoutineScheduler::ResumeAll() {
         }
         if (ready) Step(*s);
     }
+    _resuming = false;
     Compact();
 }
 
@@ -82,6 +84,8 @@ void RoutineScheduler::StopAllOf(Component& owner) {
         else
             Finish(*s);
     }
+    // Outside the frame's pass, drop them now so stopped routines never pile up.
+    if (!_resuming) Compact();
 }
 
 void RoutineScheduler::StopAll() {

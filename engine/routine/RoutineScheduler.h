@@ -46,6 +46,7 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<RoutineState>> _states;
+    bool _resuming = false;  // ResumeAll walks _states by index: no compaction meanwhile
 };
 
 } // namespace eng

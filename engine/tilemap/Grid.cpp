@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/data/FieldVisitor.h"
 
 namespace eng {
 
@@ -15,6 +16,8 @@ int AxisCell(float local, float size) {
 }
 
 } // namespace
+
+void Grid::Reflect(FieldVisitor& f) { f("cellSize", cellSize); }
 
 int Grid::FloorToInt(double value) {
     double f = std::floor(value);

@@ -19,6 +19,8 @@ public:
     // cell 0 and every cell maps back to 0 (the default keeps the lattice in the z = 0 plane).
     glm::vec3 cellSize = kDefaultCellSize;
 
+    void Reflect(FieldVisitor& f) override;
+
     glm::ivec3 WorldToCell(const glm::vec3& world) const;
     // The world position of the cell's lower-left corner in grid space (its lower-right on
     // screen when the grid is mirrored).

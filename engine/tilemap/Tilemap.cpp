@@ -3,9 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/FieldVisitor.h"
 #include "engine/tilemap/Grid.h"
 
 namespace eng {
+
+void Tilemap::Reflect(FieldVisitor& f) {
+    f("sortingLayerName", sortingLayerName);
+    f("sortingOrder", sortingOrder);
+}
 
 void Tilemap::SetTile(const glm::ivec3& cell, Tile tile) {
     if (!InRange(cell)) {

@@ -50,6 +50,9 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 
+    // Only the drawing order is data; tiles come from the map through SetTile.
+    void Reflect(FieldVisitor& f) override;
+
     // A cell outside the packable range is refused with a log line.
     void SetTile(const glm::ivec3& cell, Tile tile);
     bool RemoveTile(const glm::ivec3& cell);

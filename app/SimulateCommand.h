@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct SimulateOptions {
+    std::string map;      // a .tmj file
+    std::string swipes;   // "R,D,L,U"
+    bool json = false;
+    std::string dataDir;  // empty: a fresh temporary folder, so real progress is never touched
+};
+
+// Plays a map headless: one line per swipe, then a summary. Exit code 2 for bad input.
+int RunSimulate(const SimulateOptions& options);
+
+} // namespace app

@@ -1,0 +1,220 @@
+#include "app/Simulation.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/data/Template.h"
+#include "engine/tilemap/Grid.h"
+#include "game/core/EventManager.h"
+#include "game/grid/GameEnums.h"
+#include "game/grid/GridManager.h"
+#include "game/grid/InputController.h"
+#include "game/grid/InputMgr.h"
+#include "game/grid/ObjectManager.h"
+#include "game/grid/PlayerMovement.h"
+#include "game/level/RoomMap.h"
+#include "game/objects/InteractableObject.h"
+
+namespace app {
+
+using game::EventDefineEnum;
+using game::EventManager;
+
+namespace {
+
+// Long enough for any plan (20 jump steps take 20 s) plus a death's 2 s.
+constexpr int kMaxFramesPerSwipe = 60 * 60;
+
+eng::KeyCode KeyFor(game::Direction d) {
+    switch (d) {
+    case game::Direction::Up: return eng::KeyCode::UpArrow;
+    case game::Direction::Down: return eng::KeyCode::DownArrow;
+    case game::Direction::Left: return eng::KeyCode::LeftArrow;
+    default: return eng::KeyCode::RightArrow;
+    }
+}
+
+// Four decimals are plenty for cell centres and keep the output stable.
+double Round(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
+
+} // namespace
+
+namespace {
+void OnOpenSelectLevelPage() { Simulation::Record("OpenSelectLevelPage"); }
+void OnLoadGameByLevel(int, bool isFirstLevel) {
+    Simulation::Record("LoadGameByLevel");
+    // A replay of the same level is the figure's respawn after a death.
+    if (!isFirstLevel) Simulation::RequestRebuild();
+}
+void OnGainCoin() { Simulation::Record("GainCoin"); }
+void OnShowHintButton(bool) { Simulation::Record("ShowHintButton"); }
+void OnShowHintPlayerMove() { Simulation::Record("ShowHintPlayerMove"); }
+void OnUpdatePlayerMovementState() { Simulation::Record("UpdatePlayerMovementState"); }
+void OnGameUpdateTurn() { Simulation::Record("GameUpdateTurn"); }
+} // namespace
+
+Simulation::Simulation() {
+    auto platform = std::make_unique<eng::HeadlessPlatform>();
+    _platform = platform.get();
+    _engine = std::make_unique<eng::Engine>(std::move(platform));
+    s_current = this;
+
+    auto& bus = EventManager::instance();
+    bus.AddEventListener(EventDefineEnum::OpenSelectLevelPage, &OnOpenSelectLevelPage);
+    bus.AddEventListener(EventDefineEnum::LoadGameByLevel, &OnLoadGameByLevel);
+    bus.AddEventListener(EventDefineEnum::GainCoin, &OnGainCoin);
+    bus.AddEventListener(EventDefineEnum::ShowHintButton, &OnShowHintButton);
+    bus.AddEventListener(EventDefineEnum::ShowHintPlayerMove, &OnShowHintPlayerMove);
+    bus.AddEventListener(EventDefineEnum::UpdatePlayerMovementState, &OnUpdatePlayerMovementState);
+    bus.AddEventListener(EventDefineEnum::GameUpdateTurn, &OnGameUpdateTurn);
+
+    eng::GameObject* input = eng::GameObject::Create("Input");
+    input->AddComponent<game::InputController>();
+    input->AddComponent<game::InputMgr>();
+}
+
+Simulation::~Simulation() {
+    auto& bus = EventManager::instance();
+    bus.RemoveEventListener(EventDefineEnum::OpenSelectLevelPage, &OnOpenSelectLevelPage);
+    bus.RemoveEventListener(EventDefineEnum::LoadGameByLevel, &OnLoadGameByLevel);
+    bus.RemoveEventListener(EventDefineEnum::GainCoin, &OnGainCoin);
+    bus.RemoveEventListener(EventDefineEnum::ShowHintButton, &OnShowHintButton);
+    bus.RemoveEventListener(EventDefineEnum::ShowHintPlayerMove, &OnShowHintPlayerMove);
+    bus.RemoveEventListener(EventDefineEnum::UpdatePlayerMovementState, &OnUpdatePlayerMovementState);
+    bus.RemoveEventListener(EventDefineEnum::GameUpdateTurn, &OnGameUpdateTurn);
+    _engine.reset();
+    s_current = nullptr;
+}
+
+void Simulation::Record(const char* name) {
+    if (!s_current) return;
+    if (std::string_view(name) == "GainCoin") ++s_current->_coins;
+    s_current->_events.emplace_back(name);
+}
+
+void Simulation::RequestRebuild() {
+    if (s_current) s_current->_respawnRequested = true;
+}
+
+bool Simulation::Load(const std::string& mapPath, std::string& error) {
+    _mapPath = mapPath;
+    return BuildRoom(error);
+}
+
+bool Simulation::BuildRoom(std::string& error) {
+    eng::GameObject* room = game::RoomMap::LoadFile(_mapPath);
+    if (!room) {
+        error = "cannot read map '" + _mapPath + "'";
+        return false;
+    }
+    _room = room;
+    auto* objects = room->GetComponentInChildren<game::ObjectManager>(true);
+    auto* grid = room->GetComponentInChildren<game::GridManager>(true);
+    if (!objects || !grid) {
+        error = "map '" + _mapPath + "' did not make a room";
+        return false;
+    }
+    objects->GetFloors();
+    objects->GetInteractables();
+
+    eng::Transform* start = nullptr;
+    int startFloor = 0;
+    const auto& floors = objects->floors();
+    for (int f = 0; f < static_cast<int>(floors.size()) && !start; ++f) {
+        eng::Transform* container = floors[f].Get();
+        for (int i = 0; container && i < container->childCount() && !start; ++i)
+            if (container->GetChild(i)->Name().rfind("PlayerStart", 0) == 0) {
+                start = container->GetChild(i);
+                startFloor = f;
+            }
+    }
+    if (!start) {
+        error = "map '" + _mapPath + "' has no PlayerStart object";
+        return false;
+    }
+
+    eng::GameObject* figure = eng::Instantiate("player/Player");
+    auto* player = figure ? figure->GetComponent<game::PlayerMovement>() : nullptr;
+    if (!player) {
+        error = "the player template 'player/Player' could not be built";
+        return false;
+    }
+    figure->transform()->SetPosition(start->position());
+    player->GridManager = grid;
+    player->ObjectManager = objects;
+    player->Initialize(startFloor);
+    player->CanMove = true;
+    _player = player;
+    _plansSeen = 0;
+    _engine->Frame(eng::Engine::kFixedStep);  // the input gate opens, the figure takes its layer
+    return true;
+}
+
+void Simulation::RecordPlan() {
+    game::PlayerMovement* p = _player.Get();
+    if (!p || p->amountOfSwipes() == _plansSeen) return;
+    _plansSeen = p->amountOfSwipes();
+    for (const game::PlayerMoveStep& step : p->playerMoveSteps()) {
+        nlohmann::ordered_json s = {{"target", {Round(step.TargetPosition.x), Round(step.TargetPosition.y)}},
+                            {"state", game::ToString(step.PlayerState)},
+                            {"move", game::ToString(step.MoveType)},
+                            {"floor", step.FloorIndex},
+                            {"object", nullptr}};
+        if (step.ObjectToHit) s["object"] = step.ObjectToHit->gameObject()->Name();
+        _executed.push_back(std::move(s));
+    }
+}
+
+nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
+    _events.clear();
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+    _executed.clear();
+    ++_swipes;
+    if (_player) _plansSeen = _player->amountOfSwipes();
+    _platform->PressKey(KeyFor(direction));
+
+    for (int frame = 0; frame < kMaxFramesPerSwipe; ++frame) {
+        _engine->Frame(eng::Engine::kFixedStep);
+        RecordPlan();
+        if (_respawnRequested) {
+            // The level restarts: a fresh room and figure, as the level manager would build.
+            _respawnRequested = false;
+            ++_deaths;
+            eng::Destroy(_room.Get());
+            _engine->Frame(eng::Engine::kFixedStep);
+            std::string error;
+            if (!BuildRoom(error)) ENG_LOG_ERROR("simulate: {}", error);
+            break;
+        }
+        game::PlayerMovement* p = _player.Get();
+        if (!p || (p->CanMove && !p->IsDead())) break;
+    }
+    for (auto& s : _executed) steps.push_back(s);
+    return {{"swipe", _swipes},
+            {"direction", game::ToString(direction)},
+            {"steps", steps},
+            {"player", PlayerReport()},
+            {"events", _events}};
+}
+
+nlohmann::ordered_json Simulation::PlayerReport() const {
+    game::PlayerMovement* p = _player.Get();
+    if (!p) return nullptr;
+    const glm::vec3 pos = p->transform()->position();
+    glm::ivec3 cell(0);
+    if (p->GridManager && p->GridManager->grid) cell = p->GridManager->grid->WorldToCell(pos);
+    nlohmann::ordered_json inventory = nlohmann::ordered_json::array();
+    for (game::CollectibleType c : p->inventory) inventory.push_back(game::ToString(c));
+    return {{"position", {Round(pos.x), Round(pos.y)}},
+            {"cell", {cell.x, cell.y}},
+            {"floor", p->CurrentFloor()},
+            {"canMove", p->CanMove},
+            {"visible", p->playerVisual ? p->playerVisual->activeInHierarchy() : true},
+            {"inventory", inventory}};
+}
+
+nlohmann::ordered_json Simulation::Summary() const {
+    return {{"done", true}, {"swipes", _swipes}, {"deaths", _deaths}, {"coins", _coins}, {"exitReached", false}};
+}
+
+} // namespace app

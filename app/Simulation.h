@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/grid/GameEnums.h"
+#include "game/grid/PlayerMoveStep.h"
+
+namespace game {
+class PlayerMovement;
+}
+
+namespace app {
+
+// A room from a map with a figure on its start, driven by scripted arrow keys. Each swipe runs
+// frames until the figure may move again (or, after a death, until the room was rebuilt).
+class Simulation {
+public:
+    Simulation();
+    ~Simulation();
+
+    // False (with `error`) when the map cannot be read or has nowhere to start.
+    bool Load(const std::string& mapPath, std::string& error);
+    // The swipe's report: the plan as executed, the figure afterwards, the events raised.
+    nlohmann::ordered_json Swipe(game::Direction direction);
+    nlohmann::ordered_json Summary() const;
+
+    game::PlayerMovement* player() const { return _player.Get(); }
+
+private:
+    bool BuildRoom(std::string& error);
+    void RecordPlan();
+    nlohmann::ordered_json PlayerReport() const;
+
+    static inline Simulation* s_current = nullptr;
+
+public:
+    // Called by the bus listeners: an event raised during the current swipe.
+    static void Record(const char* name);
+    static void RequestRebuild();
+
+    eng::HeadlessPlatform* _platform = nullptr;
+    std::unique_ptr<eng::Engine> _engine;
+    std::string _mapPath;
+    eng::Ref<eng::GameObject> _room;
+    eng::Ref<game::PlayerMovement> _player;
+    std::vector<nlohmann::ordered_json> _executed;  // steps as they were planned, object names taken then
+    std::vector<std::string> _events;
+    int _plansSeen = 0;
+    int _swipes = 0;
+    int _deaths = 0;
+    int _coins = 0;
+    bool _respawnRequested = false;
+};
+
+} // namespace app
