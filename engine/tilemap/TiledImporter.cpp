@@ -169,10 +169,10 @@ int FamilyNumber(std::string_view name, std::string_view prefix) {
 }
 
 // "Wall:Marker" -> ("Wall", "Marker"); the component defaults to the layer's Tilemap.
-std::pair<std::string, std::string> SplitComponent(const std::string& spec) {
-    const size_t colon = spec.find(':');
-    if (colon == std::string::npos) return {spec, std::string(kTilemapType)};
-    return {spec.substr(0, colon), spec.substr(colon + 1)};
+std::pair<std::string, std::string> SplitComponent(const std::string& reference) {
+    const size_t colon = reference.find(':');
+    if (colon == std::string::npos) return {reference, std::string(kTilemapType)};
+    return {reference.substr(0, colon), reference.substr(colon + 1)};
 }
 
 // A name a path can use: not empty, not "." or "..", no separators.
@@ -291,7 +291,7 @@ private:
 void Converter::CollectFamilies() {
     auto add = [&](const std::vector<TiledComponentRule>& rules) {
         for (const TiledComponentRule& rule : rules)
-            for (const auto& [field, spec] : rule.layerLists) _listFamilies.insert(SplitComponent(spec).first);
+            for (const auto& [field, reference] : rule.layerLists) _listFamilies.insert(SplitComponent(reference).first);
     };
     add(_rules.gridComponents);
     add(_rules.objectsComponents);
@@ -563,14 +563,14 @@ json Converter::Instance(const TiledObject& object, const ObjectEntry& entry) {
 
 json Converter::RuleComponent(const TiledComponentRule& rule, json extra) {
     json fields = rule.fields.is_object() ? rule.fields : json::object();
-    for (const auto& [field, spec] : rule.layerLists) {
-        const auto [family, component] = SplitComponent(spec);
+    for (const auto& [field, reference] : rule.layerLists) {
+        const auto [family, component] = SplitComponent(reference);
         json list = json::array();
         for (const auto& [n, path] : _familyPaths[family]) list.push_back(path + ":" + component);
         fields[field] = std::move(list);
     }
-    for (const auto& [field, spec] : rule.layerFields) {
-        const auto [layerName, component] = SplitComponent(spec);
+    for (const auto& [field, reference] : rule.layerFields) {
+        const auto [layerName, component] = SplitComponent(reference);
         std::string path;
         if (auto [family, n] = ListFamily(layerName); n >= 0 && _familyPaths[family].contains(n))
             path = _familyPaths[family][n];
