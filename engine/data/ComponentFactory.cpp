@@ -6,6 +6,7 @@
 #include "engine/data/OperationRegistry.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/tilemap/TilemapRegistration.h"
+#include "engine/ui/UiRegistration.h"
 
 namespace eng {
 
@@ -40,6 +41,7 @@ void RegisterEngineComponents() {
     RegisterRenderComponents();
     RegisterAudioComponents();
     RegisterTilemapComponents();
+    RegisterUiComponents();
 }
 
 } // namespace eng

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/data/AnimationCurve.h"
 #include "engine/data/FieldVisitor.h"
-#include "engine/data/Template.h"
 #include "engine/data/TemplateAsset.h"
 #include "engine/render/Animator.h"
 #include "engine/render/BoxCollider2D.h"
@@ -18,12 +17,14 @@
 #include "game/core/DebugHelper.h"
 #include "game/core/EventManager.h"
 #include "game/core/Extension.h"
+#include "game/grid/GameEnumNames.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/InputMgr.h"
 #include "game/grid/ObjectManager.h"
 #include "game/level/CameraShakeMgr.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/InvokeSound.h"
+#include "game/objects/EffectManager.h"
 #include "game/objects/IFence.h"
 #include "game/objects/IStandOn.h"
 #include "game/objects/InteractableObject.h"
@@ -37,9 +38,6 @@ constexpr int kMaxPasses = 20;
 constexpr float kHopPower = 0.4f;
 constexpr float kKeyHiddenAfterTurn = 0.5f;
 constexpr float kRespawnDelay = 2.0f;
-
-const eng::EnumName<CollectibleType> kCollectibleNames[] = {{CollectibleType::Coin, "Coin"},
-                                                            {CollectibleType::Key, "Key"}};
 
 // Unity-style look rotation: +z along `forward`, +y as close to `up` as it can be.
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
@@ -69,7 +67,7 @@ void PlayerMovement::Reflect(eng::FieldVisitor& f) {
     f("sortingGroup", sortingGroup);
     f("reflectionSortingGroup", reflectionSortingGroup);
     f("playerAnimator", playerAnimator);
-    f.Enum("inventory", inventory, kCollectibleNames);
+    f.Enum("inventory", inventory, kCollectibleTypeNames);
     f("moveSpeed", moveSpeed);
     f("_keyObject", _keyObject);
     f("MoveFirstStep", MoveFirstStep);
@@ -267,9 +265,11 @@ bool PlayerMovement::ArriveDestination(const PlayerMoveStep& step) {
 void PlayerMovement::TriggerDustEffect(glm::vec2 hitDir) {
     if (!fxDustHit) return;
     const glm::vec3 at = transform()->position();
-    eng::GameObject* dust = eng::Instantiate(*fxDustHit);
+    // Through the effect manager, so each puff goes once its lifetime is up (or at level end)
+    // instead of one more object staying behind per arrival.
+    EffectData* dust = EffectManager::Instance()->PlayEffect({at.x + 0.5f * hitDir.x, at.y + 0.5f * hitDir.y, 0.0f},
+                                                             fxDustHit.Get());
     if (!dust) return;
-    dust->transform()->SetPosition({at.x + 0.5f * hitDir.x, at.y + 0.5f * hitDir.y, 0.0f});
     dust->transform()->SetRotation(LookRotation({hitDir.x, hitDir.y, 0.0f}, {0.0f, 0.0f, 1.0f}));
 }
 

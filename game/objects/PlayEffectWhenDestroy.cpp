@@ -1,15 +1,9 @@
 #include "game/objects/PlayEffectWhenDestroy.h"
 
 #include "engine/data/FieldVisitor.h"
+#include "game/grid/GameEnumNames.h"
 
 namespace game {
-
-namespace {
-constexpr eng::EnumName<DeathReason> kDeathReasonNames[] = {
-    {DeathReason::Normal, "Normal"},
-    {DeathReason::Lava, "Lava"},
-};
-}
 
 void PlayEffectWhenDestroy::Reflect(eng::FieldVisitor& f) {
     f.Enum("_deathReason", _deathReason, kDeathReasonNames);

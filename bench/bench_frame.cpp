@@ -1,0 +1,187 @@
+// One frame of a room beside an empty frame, in the same run: the room has 40 objects (each
+// with a draw-order group, an animated visual and a reflection) and, in the first case, 10 live
+// effects whose looping particle systems keep a steady number of particles in flight. Heap
+// allocations per frame are counted too.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/sinks/null_sink.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Blueprint.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/data/TemplateAsset.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tilemap/Grid.h"
+#include "engine/tilemap/Tilemap.h"
+#include "game/GameRegistration.h"
+#include "game/grid/GridManager.h"
+#include "game/grid/ObjectManager.h"
+#include "game/objects/EffectData.h"
+#include "game/objects/EffectManager.h"
+#include "game/objects/Lava.h"
+#include "game/objects/Wall.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counted allocations; kept out of line so the compiler does not pair malloc with delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kObjects = 40;
+constexpr int kEffects = 10;
+constexpr int kWidth = 10;
+constexpr int kWarmUpFrames = 120;  // long enough for every looping effect to reach its steady count
+
+// An object as the object templates build one.
+constexpr const char* kObjectJson = R"({
+  "name": "Torch",
+  "components": [
+    {"type": "InteractableObject", "fields": {"playerState": "Stop", "visual": "Visual",
+                                              "reflectionSort": "Reflection:SortingGroup"}},
+    {"type": "SortingGroup"}],
+  "children": [
+    {"name": "Visual", "components": [
+      {"type": "SpriteRenderer"},
+      {"type": "Animator", "fields": {"parameters": ["isOn:bool"], "states": ["Off", "On"],
+                                      "transitions": ["Off -> On: isOn", "On -> Off: !isOn"]}}]},
+    {"name": "Reflection", "transform": {"scale": [1, -1, 1]}, "components": [
+      {"type": "SortingGroup"}, {"type": "SpriteRenderer"}]}]
+})";
+
+// Log lines thrown away: a frame should not be measured writing to the terminal.
+class QuietLog {
+public:
+    QuietLog() : _sinks(eng::Log::Get().sinks()) {
+        eng::Log::Get().sinks() = {std::make_shared<spdlog::sinks::null_sink_mt>()};
+    }
+    ~QuietLog() { eng::Log::Get().sinks() = _sinks; }
+
+private:
+    std::vector<spdlog::sink_ptr> _sinks;
+};
+
+std::unique_ptr<eng::Engine> NewEngine() {
+    return std::make_unique<eng::Engine>(std::make_unique<eng::HeadlessPlatform>());
+}
+
+// Level / Grid (Floor0, Wall0, Lava0) / Objects / Floor0 with kObjects objects on it, collected
+// by the registry as a loaded level is.
+void BuildRoom() {
+    static const std::shared_ptr<eng::Blueprint> object = [] {
+        std::string error;
+        return eng::Blueprint::ParseTemplate(nlohmann::json::parse(kObjectJson), "templates/bench/Torch.json", error);
+    }();
+    game::GridManager* grid = nullptr;
+    game::ObjectManager* registry = nullptr;
+    eng::Transform* container = nullptr;
+    eng::GameObject* level = nullptr;
+    {
+        eng::Engine::DeferAwake defer;
+        level = eng::GameObject::Create("Level");
+        eng::GameObject* gridObject = eng::GameObject::Create("Grid", level->transform());
+        grid = gridObject->AddComponent<game::GridManager>();
+        grid->grid = gridObject->AddComponent<eng::Grid>();
+        auto layer = [&](const char* name) {
+            return eng::GameObject::Create(name, gridObject->transform())->AddComponent<eng::Tilemap>();
+        };
+        eng::Tilemap* floor = layer("Floor0");
+        eng::Tilemap* wall = layer("Wall0");
+        wall->gameObject()->AddComponent<game::Wall>()->InteractableType = game::InteractableType::Wall;
+        eng::Tilemap* lava = layer("Lava0");
+        lava->gameObject()->AddComponent<game::Lava>()->playerState = game::PlayerState::InLava;
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < kObjects / kWidth + 2; ++y) floor->SetTile({x, y, 0}, {});
+        grid->floors.emplace_back(floor);
+        grid->walls.emplace_back(wall);
+        grid->lavaTiles.emplace_back(lava);
+        grid->CurrentFloor = floor;
+        eng::GameObject* objects = eng::GameObject::Create("Objects", gridObject->transform());
+        registry = objects->AddComponent<game::ObjectManager>();
+        grid->objectManager = registry;
+        container = eng::GameObject::Create("Floor0", objects->transform())->transform();
+    }
+    eng::Engine::Current().ActivateTree(*level);
+    for (int i = 0; i < kObjects; ++i) {
+        eng::GameObject* go = eng::Instantiate(*object, container);
+        go->transform()->SetPosition({i % kWidth + 0.5f, i / kWidth + 0.5f, 0.0f});
+    }
+    registry->GetFloors();
+    registry->GetInteractables();
+}
+
+// kEffects effects of the game's templates that stay alive and keep emitting.
+void PlayEffects() {
+    const char* names[] = {"fx/Dust", "fx/LavaBurn", "fx/CoinSparkle", "fx/BlockSink"};
+    for (int i = 0; i < kEffects; ++i) {
+        auto* asset = eng::Resources::Load<eng::TemplateAsset>(names[i % 4]);
+        game::EffectData* data = game::EffectManager::Instance()->PlayEffect({i % kWidth + 0.5f, 0.5f, 0.0f}, asset);
+        data->_destoryTime = 1e9f;
+        for (const auto& ps : data->_particles) {
+            ps->looping = true;
+            ps->Play();
+        }
+    }
+}
+
+void RunFrames(benchmark::State& state, const std::unique_ptr<eng::Engine>& engine) {
+    engine->RunFrames(kWarmUpFrames);
+    const long long before = g_allocations.load();
+    for (auto _ : state) engine->Frame(eng::Engine::kFixedStep);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                        benchmark::Counter::kAvgIterations);
+}
+
+void BM_Frame_Empty(benchmark::State& state) {
+    QuietLog quiet;
+    auto engine = NewEngine();
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_Frame_Empty);
+
+void BM_Frame_Room40(benchmark::State& state) {
+    QuietLog quiet;
+    game::RegisterGameComponents();
+    auto engine = NewEngine();
+    BuildRoom();
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_Frame_Room40);
+
+void BM_Frame_Room40_Effects10(benchmark::State& state) {
+    QuietLog quiet;
+    game::RegisterGameComponents();
+    eng::Resources::SetRoot(TD_ASSET_DIR);
+    auto engine = NewEngine();
+    BuildRoom();
+    PlayEffects();
+    RunFrames(state, engine);
+    int particles = 0;
+    for (const auto& ref : game::EffectManager::Instance()->effects())
+        for (const auto& ps : ref->_particles) particles += ps->particleCount();
+    state.counters["particles"] = particles;
+}
+BENCHMARK(BM_Frame_Room40_Effects10);
+
+} // namespace

@@ -1,0 +1,12 @@
+#include "engine/ui/Image.h"
+
+#include "engine/data/FieldVisitor.h"
+
+namespace eng {
+
+void Image::Reflect(FieldVisitor& f) {
+    f("sprite", sprite);
+    f("color", color);
+}
+
+} // namespace eng

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+
+// The interface components scenes may name.
+void RegisterUiComponents();
+
+} // namespace eng
