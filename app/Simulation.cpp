@@ -1,5 +1,6 @@
 #include "app/Simulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -165,11 +166,63 @@ void Simulation::RecordPlan() {
     }
 }
 
+bool Simulation::ObjectState::operator==(const ObjectState& other) const {
+    return cell == other.cell && floor == other.floor && active == other.active && flags == other.flags;
+}
+
+std::vector<Simulation::ObjectState> Simulation::SnapshotObjects() const {
+    std::vector<ObjectState> states;
+    eng::GameObject* room = _room.Get();
+    game::PlayerMovement* p = _player.Get();
+    if (!room) return states;
+    std::vector<game::InteractableObject*> objects;
+    room->GetComponentsInChildren<game::InteractableObject>(objects, true);
+    for (game::InteractableObject* o : objects) {
+        ObjectState s;
+        s.object = o;
+        s.name = o->gameObject()->Name();
+        s.kind = std::string(o->TypeName());
+        const glm::vec3 pos = o->transform()->position();
+        if (p && p->GridManager && p->GridManager->grid) s.cell = p->GridManager->grid->WorldToCell(pos);
+        s.floor = o->CurrentFloor;
+        s.active = o->gameObject()->activeInHierarchy();
+        o->GetStateFlags(s.flags);
+        states.push_back(std::move(s));
+    }
+    return states;
+}
+
+nlohmann::ordered_json Simulation::ChangedObjects(const std::vector<ObjectState>& before) const {
+    nlohmann::ordered_json changed = nlohmann::ordered_json::array();
+    const std::vector<ObjectState> after = SnapshotObjects();
+    auto describe = [](const ObjectState& s, bool destroyed) {
+        nlohmann::ordered_json flags = nlohmann::ordered_json::object();
+        for (const auto& [name, on] : s.flags) flags[name] = on;
+        return nlohmann::ordered_json{{"name", s.name},       {"kind", s.kind},         {"cell", {s.cell.x, s.cell.y}},
+                                      {"floor", s.floor},     {"active", s.active},     {"flags", flags},
+                                      {"destroyed", destroyed}};
+    };
+    for (const ObjectState& old : before) {
+        auto now = std::find_if(after.begin(), after.end(), [&](const ObjectState& s) { return s.object == old.object; });
+        if (!old.object || now == after.end())
+            changed.push_back(describe(old, true));
+        else if (!(*now == old))
+            changed.push_back(describe(*now, false));
+    }
+    for (const ObjectState& fresh : after) {
+        bool known = std::any_of(before.begin(), before.end(), [&](const ObjectState& s) { return s.object == fresh.object; });
+        if (!known) changed.push_back(describe(fresh, false));
+    }
+    return changed;
+}
+
 nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
+    const std::vector<ObjectState> before = SnapshotObjects();
     _events.clear();
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     _executed.clear();
     ++_swipes;
+    const int deathsBefore = _deaths;
     if (_player) _plansSeen = _player->amountOfSwipes();
     _platform->PressKey(KeyFor(direction));
 
@@ -190,10 +243,13 @@ nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
         if (!p || (p->CanMove && !p->IsDead())) break;
     }
     for (auto& s : _executed) steps.push_back(s);
+    // After a death the room is a new one: comparing it with the old tells nothing.
+    const bool rebuilt = _deaths > deathsBefore;
     return {{"swipe", _swipes},
             {"direction", game::ToString(direction)},
             {"steps", steps},
             {"player", PlayerReport()},
+            {"objects", rebuilt ? nlohmann::ordered_json::array() : ChangedObjects(before)},
             {"events", _events}};
 }
 

@@ -13,8 +13,9 @@
 #include "game/grid/PlayerMoveStep.h"
 
 namespace game {
+class InteractableObject;
 class PlayerMovement;
-}
+} // namespace game
 
 namespace app {
 
@@ -34,8 +35,22 @@ public:
     game::PlayerMovement* player() const { return _player.Get(); }
 
 private:
+    // What a swipe may change about an object, compared before and after.
+    struct ObjectState {
+        eng::Ref<game::InteractableObject> object;
+        std::string name;
+        std::string kind;
+        glm::ivec3 cell{0};
+        int floor = 0;
+        bool active = true;
+        std::vector<std::pair<std::string, bool>> flags;
+        bool operator==(const ObjectState& other) const;
+    };
+
     bool BuildRoom(std::string& error);
     void RecordPlan();
+    std::vector<ObjectState> SnapshotObjects() const;
+    nlohmann::ordered_json ChangedObjects(const std::vector<ObjectState>& before) const;
     nlohmann::ordered_json PlayerReport() const;
 
     static inline Simulation* s_current = nullptr;

@@ -38,6 +38,15 @@ RoutineHandle Component::StartRoutine(std::string_view name) {
     return StartRoutine(std::move(routine));
 }
 
+RoutineHandle Component::StartRoutine(std::string_view name, float argument) {
+    Routine routine = RoutineRegistry::Create(*this, name, argument);
+    if (!routine.valid()) {
+        ENG_LOG_ERROR("no routine '{}(float)' on {}", name, TypeName());
+        return {};
+    }
+    return StartRoutine(std::move(routine));
+}
+
 void Component::StopAllRoutines() { Engine::Current().routines().StopAllOf(*this); }
 
 } // namespace eng

@@ -53,6 +53,8 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     // Starts a routine registered by name for this component's type; none when unknown.
     RoutineHandle StartRoutine(std::string_view name);
+    // The same for a routine registered with one float argument ("WalkIn" with its duration).
+    RoutineHandle StartRoutine(std::string_view name, float argument);
     void StopAllRoutines();
 
 private:

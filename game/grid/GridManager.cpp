@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,16 +18,13 @@
 #include "game/objects/IStandOn.h"
 #include "game/objects/InteractableObject.h"
 #include "game/objects/Lava.h"
+#include "game/objects/MovingBlock.h"
+#include "game/objects/SinkPad.h"
 #include "game/objects/Wall.h"
 
 namespace game {
 
 namespace {
-
-// The pushed block and the sink pad live with the objects; the grid knows them by their
-// registered type names and needs none of their code.
-constexpr std::string_view kMovingBlockType = "MovingBlock";
-constexpr std::string_view kSinkPadType = "SinkPad";
 
 // A chain of triggered fences that points back at itself must not hold the probe forever.
 constexpr int kMaxFenceChain = 32;
@@ -40,15 +36,9 @@ bool SameVector(glm::vec2 a, glm::vec2 b) {
 
 bool IsHorizontal(glm::vec2 dir) { return SameVector(dir, {1.0f, 0.0f}) || SameVector(dir, {-1.0f, 0.0f}); }
 
-bool IsMovingBlock(const InteractableObject* object) {
-    return object && object->TypeName() == kMovingBlockType;
-}
+bool IsMovingBlock(const InteractableObject* object) { return dynamic_cast<const MovingBlock*>(object) != nullptr; }
 
-bool HasSinkPad(const InteractableObject* object) {
-    for (const auto& component : object->gameObject()->components())
-        if (component->IsAlive() && component->TypeName() == kSinkPadType) return true;
-    return false;
-}
+bool HasSinkPad(const InteractableObject* object) { return object->gameObject()->GetComponent<SinkPad>() != nullptr; }
 
 // The first layer at or below `at` that holds a tile at c; inactive layers and what lies under
 // them are skipped.

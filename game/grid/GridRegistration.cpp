@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentFactory.h"
 #include "engine/data/OperationRegistry.h"
+#include "engine/routine/RoutineRegistry.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/InputController.h"
 #include "game/grid/InputMgr.h"
@@ -23,6 +24,7 @@ void RegisterGridComponents() {
     eng::OperationRegistry::Register<ObjectManager>("SortInteractableLayer", &ObjectManager::SortInteractableLayer);
     eng::OperationRegistry::Register<ObjectManager>("FlipObject", &ObjectManager::FlipObject);
     eng::OperationRegistry::Register<PlayerMovement>("PlayMovingAnimation", &PlayerMovement::PlayMovingAnimation);
+    eng::RoutineRegistry::Register<PlayerMovement>("WalkIn", &PlayerMovement::WalkIn);
 }
 
 } // namespace game

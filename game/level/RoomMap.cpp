@@ -26,6 +26,9 @@ eng::TiledImportRules MakeRules() {
     rules.gridComponents = {std::move(grid)};
 
     rules.objectsComponents = {Component("ObjectManager", {{"objectsParent", "Objects"}})};
+    // The map's own properties set the room's fields.
+    rules.rootComponents = {
+        Component("Room", {{"objectManager", "Objects:ObjectManager"}, {"gridManager", "Grid:GridManager"}})};
     return rules;
 }
 

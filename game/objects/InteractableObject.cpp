@@ -41,6 +41,10 @@ void InteractableObject::Initialize() {
     _isInitialize = true;
     _objectManager = GetComponentInParent<ObjectManager>();
     _gridManager = GetComponentInParent<GridManager>();
+    // A room built from a map keeps its objects beside the grid rather than under it: take the
+    // grid that the nearest enclosing object holds.
+    for (eng::Transform* t = transform()->parent(); t && !_gridManager; t = t->parent())
+        _gridManager = t->gameObject()->GetComponentInChildren<GridManager>(true);
     _shakeObject = GetComponent<ShakeObject>();
 
     if (auto* group = GetComponent<eng::SortingGroup>()) sortingGroup = group;

@@ -1,30 +1,17 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/core/Ref.h"
 #include "game/objects/IFence.h"
 #include "game/objects/IStandOn.h"
 #include "game/objects/InteractableObject.h"
+#include "game/objects/MovingBlock.h"
+#include "game/objects/SinkPad.h"
 #include "tests/support/LevelSketch.h"
 
 namespace testsupport {
 
-// Stand-ins for object kinds the grid rules look for. The grid knows the block and the sink pad
-// by their registered type names, so these answer to the same names.
-class StandInMovingBlock : public game::InteractableObject {
-public:
-    static constexpr std::string_view kTypeName = "MovingBlock";
-    std::string_view TypeName() const override { return kTypeName; }
-};
-
-class StandInSinkPad : public game::InteractableObject {
-public:
-    static constexpr std::string_view kTypeName = "SinkPad";
-    std::string_view TypeName() const override { return kTypeName; }
-};
-
-// A fence that shares its cell with another object.
+// Objects for the grid rules' rooms: the real block and sink pad (the rules look for those
+// classes), and a fence stand-in that shares its cell with another object.
 class StandInFence : public game::InteractableObject, public game::IFence, public game::IStandOn {
 public:
     game::InteractableObject* GetOtherInteractableObject(glm::vec2) override { return other.Get(); }
@@ -37,7 +24,7 @@ public:
 
 inline LevelSketch::Factory MovingBlockAt() {
     return [](eng::GameObject& object) {
-        auto* block = object.AddComponent<StandInMovingBlock>();
+        auto* block = object.AddComponent<game::MovingBlock>();
         block->InteractableType = game::InteractableType::PushableBlock;
         return block;
     };
@@ -45,7 +32,7 @@ inline LevelSketch::Factory MovingBlockAt() {
 
 inline LevelSketch::Factory SinkPadAt() {
     return [](eng::GameObject& object) {
-        auto* pad = object.AddComponent<StandInSinkPad>();
+        auto* pad = object.AddComponent<game::SinkPad>();
         pad->InteractableType = game::InteractableType::SinkPad;
         pad->playerState = game::PlayerState::Alive;
         return pad;

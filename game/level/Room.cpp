@@ -1,0 +1,167 @@
+#include "game/level/Room.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/DebugHelper.h"
+#include "game/core/EventManager.h"
+#include "game/core/Extension.h"
+#include "game/grid/GridManager.h"
+#include "game/grid/ObjectManager.h"
+#include "game/grid/PlayerMovement.h"
+#include "game/level/GameDataManager.h"
+#include "game/level/MainCameraManager.h"
+#include "game/objects/EffectManager.h"
+#include "game/objects/EntranceDoor.h"
+#include "game/services/AdvertiseManager.h"
+#include "game/services/AnalyticsEventName.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AnalyticsParameterName.h"
+
+namespace game {
+
+void Room::Reflect(eng::FieldVisitor& f) {
+    f("entranceDelay", entranceDelay);
+    f("entranceDur", entranceDur);
+    f("entrance", entrance);
+    f("objectManager", objectManager);
+    f("gridManager", gridManager);
+    f("introDirection", introDirection);
+    f("introDuration", introDuration);
+    f("introDistance", introDistance);
+    f("outroDirection", outroDirection);
+    f("_cameraOffsetPosition", _cameraOffsetPosition);
+}
+
+void Room::Initiliaze(bool isFirstLevel, std::int32_t level, bool canShowHint) {
+    _level = level;
+    if (!entrance) entrance = GetComponentInChildren<EntranceDoor>(true);
+    _canShowHint = canShowHint;
+    _isFirstLevel = isFirstLevel;
+    GetInteractables();
+    if (MainCameraManager* camera = MainCameraManager::Instance()) {
+        camera->RestPosition();
+        eng::Transform* t = camera->transform();
+        t->SetLocalPosition(t->localPosition() + _cameraOffsetPosition);
+    }
+    _isSpawningPlayer = true;
+    StartRoutine(PlaySequence(entranceDelay));
+}
+
+void Room::GetInteractables() {
+    if (!objectManager) {
+        DebugHelper::Error("Room has no objectManager", gameObject());
+        return;
+    }
+    objectManager->GetFloors();
+    objectManager->GetInteractables();
+}
+
+eng::Routine Room::PlaySequence(float entranceDuration) {
+    // Both roads wait entranceDelay: the argument is that same setting.
+    const float wait = _isFirstLevel ? LevelIntro() + entranceDuration : entranceDelay;
+    co_await eng::WaitForSeconds{wait};
+    // Only now: a request during the entrance wait is not this room's business.
+    EventManager::instance().AddEventListener(EventDefineEnum::LoadGameByLevel, this, &Room::OnLoadGameByLevel);
+    SpawnPlayer();
+    if (!_isFirstLevel) AdvertiseManager::instance().SwipeLevel();
+}
+
+float Room::LevelIntro() {
+    const glm::vec2 from = introDistance * introDirection;
+    transform()->SetPosition({from.x, from.y, 0.0f});
+    _introTween = eng::DOMove(transform(), glm::vec3(0.0f), introDuration).SetEase(eng::Ease::Linear);
+    return introDuration;
+}
+
+void Room::SpawnPlayer() {
+    if (!_isSpawningPlayer) return;
+    if (!entrance) {
+        DebugHelper::Error("Room has no EntranceDoor to spawn the player", gameObject());
+        return;
+    }
+    StartRoutine(entrance->PlaySequence(entranceDur));
+    _player = entrance->SpawnPlayer(entranceDur);
+    if (PlayerMovement* movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr) {
+        movement->GridManager = gridManager;
+        movement->ObjectManager = objectManager;
+    }
+    _isSpawningPlayer = false;
+    if (_canShowHint && !_isFirstLevel) {
+        // A replay with a hint on offer: the figure may move before its walk-in ends.
+        if (PlayerMovement* movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr)
+            movement->CanMove = true;
+        EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintButton, true);
+    }
+}
+
+void Room::PlayActiveState(bool active) {
+    Extension::CustomSetActive(_player.Get(), active);
+}
+
+void Room::OnLoadGameByLevel(std::int32_t level, bool isFirst) {
+    if (!isFirst || level == _level) {
+        EndTheRoom();
+        return;
+    }
+    _isLoadingLevel = true;
+    LevelOutro();
+}
+
+void Room::EndLevel() { LevelOutro(); }
+
+void Room::LevelOutro() {
+    // One slide-out per room: a second request while sliding must not pull the room back to
+    // the origin or report the level twice.
+    if (_outroTween) return;
+    EffectManager::Instance()->DestroyAll();
+    transform()->SetPosition(glm::vec3(0.0f));
+    const glm::vec2 to = introDistance * outroDirection;
+    _outroTween = eng::DOMove(transform(), {to.x, to.y, 0.0f}, introDuration)
+                      .SetEase(eng::Ease::Linear)
+                      .OnComplete([this] { NextLevel(); });
+
+    const PlayerMovement* movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr;
+    AnalyticsManager::instance().LogEvent(
+        AnalyticsEventName::LevelData,
+        {AnalyticsParameterName::GainCoins, std::to_string(GameDataManager::instance().GetCoinByLevelIndex(_level)),
+         AnalyticsParameterName::Deaths, std::to_string(movement ? movement->amountOfDeaths() : 0),
+         AnalyticsParameterName::Swipes, std::to_string(movement ? movement->amountOfSwipes() : 0)});
+}
+
+void Room::NextLevel() {
+    StopListening();
+    if (!_isLoadingLevel) {
+        AdvertiseManager::instance().SwipeLevel();
+        EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintButton, false);
+        AnalyticsManager::instance().LogEvent(AnalyticsEventName::LevelProgression,
+                                              {AnalyticsParameterName::LevelsCompleted, gameObject()->Name()});
+        EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, _level + 1, true);
+        _isLoadingLevel = true;
+    }
+    EndTheRoom();
+}
+
+void Room::EndTheRoom() {
+    // The room is on its way out: later requests in this frame are the next room's.
+    StopListening();
+    if (entrance) entrance->Dispose();
+    if (_player) eng::Destroy(_player.Get());
+    eng::Destroy(gameObject());
+}
+
+void Room::OnDestroy() {
+    _introTween.Kill();
+    _outroTween.Kill();
+    StopListening();
+}
+
+void Room::StopListening() {
+    if (EventManager::HasInstance())
+        EventManager::instance().RemoveEventListener(EventDefineEnum::LoadGameByLevel, this, &Room::OnLoadGameByLevel);
+}
+
+} // namespace game
