@@ -14,6 +14,7 @@
 #include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMovement.h"
 #include "game/level/RoomMap.h"
+#include "game/objects/EntranceDoor.h"
 #include "game/objects/InteractableObject.h"
 
 namespace app {
@@ -44,8 +45,12 @@ namespace {
 void OnOpenSelectLevelPage() { Simulation::Record("OpenSelectLevelPage"); }
 void OnLoadGameByLevel(int, bool isFirstLevel) {
     Simulation::Record("LoadGameByLevel");
-    // A replay of the same level is the figure's respawn after a death.
-    if (!isFirstLevel) Simulation::RequestRebuild();
+    // A replay of the same level is the figure's respawn after a death; a level entered anew
+    // is the next one, asked for by the room once the figure went through its exit.
+    if (isFirstLevel)
+        Simulation::ReachExit();
+    else
+        Simulation::RequestRebuild();
 }
 void OnGainCoin() { Simulation::Record("GainCoin"); }
 void OnShowHintButton(bool) { Simulation::Record("ShowHintButton"); }
@@ -97,6 +102,10 @@ void Simulation::RequestRebuild() {
     if (s_current) s_current->_respawnRequested = true;
 }
 
+void Simulation::ReachExit() {
+    if (s_current) s_current->_exitReached = true;
+}
+
 bool Simulation::Load(const std::string& mapPath, std::string& error) {
     _mapPath = mapPath;
     return BuildRoom(error);
@@ -129,8 +138,13 @@ bool Simulation::BuildRoom(std::string& error) {
                 startFloor = f;
             }
     }
+    if (!start)
+        if (auto* door = room->GetComponentInChildren<game::EntranceDoor>(true); door && door->walkToPoint) {
+            start = door->walkToPoint.Get();
+            startFloor = door->CurrentFloor;
+        }
     if (!start) {
-        error = "map '" + _mapPath + "' has no PlayerStart object";
+        error = "map '" + _mapPath + "' has no PlayerStart object and no entrance door with a walk-to point";
         return false;
     }
 
@@ -239,8 +253,12 @@ nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
             if (!BuildRoom(error)) ENG_LOG_ERROR("simulate: {}", error);
             break;
         }
+        if (_exitReached) break;
+        // A figure gone through the exit is hidden while the room slides out: wait for the room.
+        // A pushed block keeps the input gate closed until it has stopped.
         game::PlayerMovement* p = _player.Get();
-        if (!p || (p->CanMove && !p->IsDead())) break;
+        if (!p || (p->CanMove && !p->IsDead() && p->gameObject()->activeInHierarchy() && game::InputController::CanMove))
+            break;
     }
     for (auto& s : _executed) steps.push_back(s);
     // After a death the room is a new one: comparing it with the old tells nothing.
@@ -270,7 +288,7 @@ nlohmann::ordered_json Simulation::PlayerReport() const {
 }
 
 nlohmann::ordered_json Simulation::Summary() const {
-    return {{"done", true}, {"swipes", _swipes}, {"deaths", _deaths}, {"coins", _coins}, {"exitReached", false}};
+    return {{"done", true}, {"swipes", _swipes}, {"deaths", _deaths}, {"coins", _coins}, {"exitReached", _exitReached}};
 }
 
 } // namespace app

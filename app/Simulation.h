@@ -59,6 +59,7 @@ public:
     // Called by the bus listeners: an event raised during the current swipe.
     static void Record(const char* name);
     static void RequestRebuild();
+    static void ReachExit();
 
     eng::HeadlessPlatform* _platform = nullptr;
     std::unique_ptr<eng::Engine> _engine;
@@ -72,6 +73,7 @@ public:
     int _deaths = 0;
     int _coins = 0;
     bool _respawnRequested = false;
+    bool _exitReached = false;
 };
 
 } // namespace app

@@ -57,6 +57,30 @@ TEST_F(SimulateTest, DeathInLavaRebuildsTheRoomWithAFreshFigureAtTheStart) {
     EXPECT_EQ(sim.Summary()["deaths"], 1);
 }
 
+TEST_F(SimulateTest, PushedBlockIsReportedAndTheNextSwipeWaitsForItToStop) {
+    app::Simulation sim;
+    std::string error;
+    ASSERT_TRUE(sim.Load(Asset("levels/test/blocks.tmj"), error)) << error;
+    auto push = sim.Swipe(game::Direction::Right);
+    ASSERT_EQ(push["objects"].size(), 1u);
+    const auto& block = push["objects"][0];
+    EXPECT_EQ(block["name"], "BlockA");
+    EXPECT_EQ(block["kind"], "MovingBlock");
+    EXPECT_EQ(block["cell"], (nlohmann::ordered_json{3, 1}));
+    EXPECT_FALSE(block["flags"]["moving"].get<bool>()) << "the swipe ends once the block has stopped";
+    auto next = sim.Swipe(game::Direction::Up);
+    EXPECT_FALSE(next["steps"].empty()) << "the input gate was open again";
+}
+
+TEST_F(SimulateTest, FigureStartsAtTheEntranceDoorsWalkToPointAndTheExitEndsTheLevel) {
+    app::Simulation sim;
+    std::string error;
+    ASSERT_TRUE(sim.Load(Asset("levels/test/room.tmj"), error)) << error;
+    auto line = sim.Swipe(game::Direction::Right);
+    EXPECT_EQ(line["steps"].back()["object"].get<std::string>().rfind("Exit", 0), 0u);
+    EXPECT_TRUE(sim.Summary()["exitReached"].get<bool>());
+}
+
 TEST_F(SimulateTest, BadSwipesAndUnreadableMapsExitWithTwo) {
     struct Case {
         std::string map;
