@@ -1,34 +1,17 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <optional>
-
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/JsonFileStore.h"
+#include "engine/storage/DataFolderStore.h"
 
 namespace eng {
 
 namespace {
 
-struct Cache {
-    std::optional<JsonFileStore> store;
-    std::uint64_t generation = 0;
-};
-
-Cache& GetCache() {
-    static Cache cache;
-    return cache;
+DataFolderStore& File() {
+    static DataFolderStore file("prefs.json");
+    return file;
 }
 
-// Read lazily, and again once the data folder has moved.
-JsonFileStore& Store() {
-    Cache& cache = GetCache();
-    if (!cache.store || cache.generation != DataFolder::Generation()) {
-        cache.generation = DataFolder::Generation();
-        cache.store.emplace(DataFolder::Path() / "prefs.json");
-        cache.store->Load();
-    }
-    return *cache.store;
-}
+JsonFileStore& Store() { return File().Get(); }
 
 } // namespace
 
@@ -50,6 +33,6 @@ void PlayerPrefs::DeleteAll() { Store().Clear(); }
 
 void PlayerPrefs::Save() { Store().Save(); }
 
-void PlayerPrefs::Reload() { GetCache().store.reset(); }
+void PlayerPrefs::Reload() { File().Reload(); }
 
 } // namespace eng

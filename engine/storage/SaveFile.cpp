@@ -1,35 +1,19 @@
 #include "engine/storage/SaveFile.h"
 
-#include <optional>
 #include <utility>
 
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/JsonFileStore.h"
+#include "engine/storage/DataFolderStore.h"
 
 namespace eng {
 
 namespace {
 
-struct Cache {
-    std::optional<JsonFileStore> store;
-    std::uint64_t generation = 0;
-};
-
-Cache& GetCache() {
-    static Cache cache;
-    return cache;
+DataFolderStore& File() {
+    static DataFolderStore file("SaveFile.json");
+    return file;
 }
 
-// Read lazily, and again once the data folder has moved.
-JsonFileStore& Store() {
-    Cache& cache = GetCache();
-    if (!cache.store || cache.generation != DataFolder::Generation()) {
-        cache.generation = DataFolder::Generation();
-        cache.store.emplace(DataFolder::Path() / "SaveFile.json");
-        cache.store->Load();
-    }
-    return *cache.store;
-}
+JsonFileStore& Store() { return File().Get(); }
 
 void Write(const std::string& key, nlohmann::json value) {
     JsonFileStore& store = Store();
@@ -62,6 +46,6 @@ void SaveFile::DeleteKey(const std::string& key) {
     store.Save();
 }
 
-void SaveFile::Reload() { GetCache().store.reset(); }
+void SaveFile::Reload() { File().Reload(); }
 
 } // namespace eng

@@ -1,7 +1,10 @@
 #include "engine/tilemap/TiledProperty.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
+
+#include "engine/data/Color.h"
 
 namespace eng {
 
@@ -17,13 +20,6 @@ constexpr std::array<std::pair<TiledProperty::Type, std::string_view>, 8> kTypeN
     {TiledProperty::Type::Object, "object"},
     {TiledProperty::Type::Class, "class"},
 }};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -65,19 +61,12 @@ bool TiledProperty::TypeFromName(std::string_view name, Type& out) {
 }
 
 bool TiledProperty::ParseColor(std::string_view text, TiledColor& out) {
-    if (text.size() != 7 && text.size() != 9) return false;
-    if (text[0] != '#') return false;
-    std::array<uint8_t, 4> bytes{};
-    size_t count = (text.size() - 1) / 2;
-    for (size_t i = 0; i < count; ++i) {
-        int hi = HexDigit(text[1 + 2 * i]);
-        int lo = HexDigit(text[2 + 2 * i]);
-        if (hi < 0 || lo < 0) return false;
-        bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
-    }
+    Color c;
+    if (!Color::ParseHex(text, c)) return false;
+    auto byte = [](float channel) { return static_cast<uint8_t>(std::lround(channel * 255.0f)); };
     // Tiled puts alpha first when it writes it.
-    out = count == 4 ? TiledColor{bytes[1], bytes[2], bytes[3], bytes[0]}
-                     : TiledColor{bytes[0], bytes[1], bytes[2], 255};
+    out = text.size() == 9 ? TiledColor{byte(c.g), byte(c.b), byte(c.a), byte(c.r)}
+                           : TiledColor{byte(c.r), byte(c.g), byte(c.b), 255};
     return true;
 }
 
