@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
 #include "game/core/Extension.h"
+#include "game/level/Room.h"
 
 namespace game {
 
@@ -18,6 +19,12 @@ void Door::Reflect(eng::FieldVisitor& f) {
 void Door::GetStateFlags(StateFlags& flags) const {
     InteractableObject::GetStateFlags(flags);
     flags.emplace_back("open", isOpen);
+}
+
+void Door::Initialize() {
+    InteractableObject::Initialize();
+    // Rooms from maps hold their floor containers one level deeper than the container's parent.
+    room = GetComponentInParent<Room>();
 }
 
 void Door::Interact(glm::vec2 direction, PlayerMovement* player) {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class Room;
+
 // A door that opens for good at the first bump; afterwards the figure passes through its cell.
 // The look stays as the scene made it until the first hit.
 class Door : public InteractableObject {
@@ -15,6 +17,7 @@ class Door : public InteractableObject {
 public:
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void Initialize() override;
 
     using InteractableObject::Interact;
     void Interact(glm::vec2 direction, PlayerMovement* player) override;
@@ -23,6 +26,8 @@ public:
     eng::Ref<eng::GameObject> doorOpen;
     eng::Ref<eng::GameObject> doorClose;
     bool isOpen = false;
+    // The room the door stands in, when there is one.
+    eng::Ref<game::Room> room;
 
 protected:
     void ToggleDoor();

@@ -16,6 +16,8 @@
 #include "game/objects/Collectible.h"
 #include "game/objects/DelayInteraction.h"
 #include "game/objects/Door.h"
+#include "game/objects/PlayerInventory.h"
+#include "game/objects/PlayerRoot.h"
 #include "game/objects/EntranceDoor.h"
 #include "game/objects/Exit.h"
 #include "game/objects/Fence.h"
@@ -54,6 +56,8 @@ void RegisterObjectsComponents() {
     eng::ComponentFactory::Register<ShakeObject>();
     eng::ComponentFactory::Register<DelayInteraction>();
     eng::ComponentFactory::Register<Door>();
+    eng::ComponentFactory::Register<PlayerInventory>();
+    eng::ComponentFactory::Register<PlayerRoot>();
     eng::ComponentFactory::Register<EntranceDoor>();
     eng::ComponentFactory::Register<LockedDoor>();
     eng::ComponentFactory::Register<KeyLockedDoor>();

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
+#include "game/level/Room.h"
 #include "game/level/RoomMap.h"
 #include "game/objects/Chest.h"
 #include "game/objects/Door.h"
@@ -80,6 +81,7 @@ TEST_F(DoorsMapTest, LoadsQuietlyWithEveryDoorInItsStartingState) {
     EXPECT_FALSE(entrance->doorOpen->activeSelf());
 
     EXPECT_EQ(door->PlayerState(), PlayerState::Stop);
+    EXPECT_EQ(door->room.Get(), root->GetComponent<Room>()) << "the door knows the room it stands in";
     EXPECT_TRUE(door->doorClose->activeSelf());
     EXPECT_FALSE(door->doorOpen->activeSelf());
 
