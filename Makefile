@@ -16,7 +16,7 @@ build-debug: deps
 	cmake --build --preset debug -j $(JOBS)
 
 run: build-release
-	./build/release/tumbledown --headless --frames $(FRAMES)
+	./build/release/tumbledown --frames $(FRAMES)
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)
