@@ -2,8 +2,9 @@
 
 namespace game {
 
-// The level folder's camera and sound components and the operations they offer to configurable
-// events. The camera shake is left out: shakes add it themselves, scene data never does.
+// The level folder's components (room, spawner, camera, sound) and the operations they offer to
+// configurable events. The camera shake is left out: shakes add it themselves, scene data never
+// does.
 void RegisterLevelComponents();
 
 } // namespace game
