@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/SimulateCommand.h"
@@ -70,6 +72,22 @@ TEST_F(SimulateTest, PushedBlockIsReportedAndTheNextSwipeWaitsForItToStop) {
     EXPECT_FALSE(block["flags"]["moving"].get<bool>()) << "the swipe ends once the block has stopped";
     auto next = sim.Swipe(game::Direction::Up);
     EXPECT_FALSE(next["steps"].empty()) << "the input gate was open again";
+}
+
+TEST_F(SimulateTest, CoinAndKeyPassedOverAreCollectedAndReported) {
+    app::Simulation sim;
+    std::string error;
+    ASSERT_TRUE(sim.Load(Asset("levels/test/collectibles.tmj"), error)) << error;
+    sim.Swipe(game::Direction::Up);
+    auto line = sim.Swipe(game::Direction::Right);
+    EXPECT_EQ(line["player"]["inventory"], (nlohmann::ordered_json{"Key"}));
+    const auto& events = line["events"];
+    EXPECT_EQ(std::count(events.begin(), events.end(), "GainCoin"), 1);
+    std::vector<std::string> gone;
+    for (const auto& o : line["objects"])
+        if (o["destroyed"].get<bool>()) gone.push_back(o["name"]);
+    EXPECT_EQ(gone, (std::vector<std::string>{"Coin", "Key"}));
+    EXPECT_EQ(sim.Summary()["coins"], 1);
 }
 
 TEST_F(SimulateTest, FigureStartsAtTheEntranceDoorsWalkToPointAndTheExitEndsTheLevel) {
