@@ -66,6 +66,9 @@ struct BadFile {
     std::string bytes;
 };
 
+// Test listings show the case's name, not its bytes.
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+
 const BadFile kBadFiles[] = {
     {"Truncated", R"({"level": 3, "name": "Ann)"},
     {"RandomBytes", RandomBytes()},
