@@ -22,7 +22,10 @@ test: build-debug
 	ctest --preset debug -j $(JOBS)
 
 bench: build-release
-	@for b in build/release/bench/*; do echo "== $$b"; $$b $(BENCH_ARGS) || exit 1; done
+	@for b in build/release/bench/bench_*; do \
+		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
+		echo "== $$b"; "$$b" $(BENCH_ARGS) || exit 1; \
+	done
 
 clean:
 	rm -rf build
