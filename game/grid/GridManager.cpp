@@ -147,6 +147,12 @@ private:
     std::array<Layer, 2> _layers{};
 };
 
+GridManager* GridManager::OfRoom(const eng::Component& component) {
+    for (eng::Transform* t = component.transform(); t; t = t->parent())
+        if (auto* grid = t->gameObject()->GetComponentInChildren<GridManager>(true)) return grid;
+    return nullptr;
+}
+
 glm::ivec3 GridManager::CellStep(glm::vec2 dir) const {
     // Halves go to the even neighbour.
     const glm::ivec3 step(static_cast<int>(std::nearbyint(dir.x)), static_cast<int>(std::nearbyint(dir.y)), 0);

@@ -31,6 +31,11 @@ class GridManager : public eng::Component {
     ENG_COMPONENT(GridManager)
 
 public:
+    // The level's grid for an object of a room: among its parents, or else beside them (a room
+    // made from a map keeps its objects next to the grid, not under it). The nearest ancestor
+    // whose subtree holds a grid is the object's own room, even while two rooms share a parent.
+    static GridManager* OfRoom(const eng::Component& component);
+
     void Reflect(eng::FieldVisitor& f) override;
     // Reads the mirroring and the layers once; probes rely on it.
     void Awake() override;

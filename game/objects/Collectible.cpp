@@ -16,14 +16,6 @@
 
 namespace game {
 
-GridManager* FindRoomGrid(const eng::Component& component) {
-    // The nearest ancestor whose subtree holds a grid is our own room, even while an old room
-    // and a new one share a parent.
-    for (eng::Transform* t = component.transform(); t; t = t->parent())
-        if (auto* grid = t->gameObject()->GetComponentInChildren<GridManager>(true)) return grid;
-    return nullptr;
-}
-
 void Collectible::Reflect(eng::FieldVisitor& f) {
     InteractableObject::Reflect(f);
     f("moveDuration", moveDuration);
@@ -40,7 +32,7 @@ float Collectible::Move(glm::vec2 move, float yOffset, eng::Transform* parent, b
     const glm::vec2 position(transform()->position());
     const glm::vec2 drop(0.0f, yOffset);
     _targetPosition = position + move - drop;
-    if (!_gridManager) _gridManager = FindRoomGrid(*this);
+    if (!_gridManager) _gridManager = GridManager::OfRoom(*this);
     // Never into lava by accident: the throw goes to the other side instead.
     if (_gridManager && _gridManager->CheckForLava(position, move - drop, CurrentFloor))
         _targetPosition = position - move;

@@ -47,8 +47,4 @@ private:
     eng::Tween _moveTween;
 };
 
-// The level's grid for an object of the room: among its parents, or else beside them (a room made
-// from a map keeps its objects next to the grid, not under it).
-GridManager* FindRoomGrid(const eng::Component& component);
-
 } // namespace game

@@ -40,11 +40,7 @@ void InteractableObject::Reflect(eng::FieldVisitor& f) {
 void InteractableObject::Initialize() {
     _isInitialize = true;
     _objectManager = GetComponentInParent<ObjectManager>();
-    _gridManager = GetComponentInParent<GridManager>();
-    // A room built from a map keeps its objects beside the grid rather than under it: take the
-    // grid that the nearest enclosing object holds.
-    for (eng::Transform* t = transform()->parent(); t && !_gridManager; t = t->parent())
-        _gridManager = t->gameObject()->GetComponentInChildren<GridManager>(true);
+    _gridManager = GridManager::OfRoom(*this);
     _shakeObject = GetComponent<ShakeObject>();
 
     if (auto* group = GetComponent<eng::SortingGroup>()) sortingGroup = group;

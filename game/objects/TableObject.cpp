@@ -67,7 +67,7 @@ void TableObject::Interact(glm::vec2 direction, PlayerMovement* player) {
     Wobble(direction);
     if (!currentItem) return;
     auto* item = currentItem->GetComponent<Collectible>();
-    GridManager* grid = FindRoomGrid(*this);
+    GridManager* grid = GridManager::OfRoom(*this);
     if (!_objectManager) _objectManager = GetComponentInParent<ObjectManager>();
     if (!item || !grid || !_objectManager) return;
 

@@ -238,7 +238,7 @@ TEST_F(CollectiblesMapTest, ObjectsOfAMapFindTheirOwnRoomsGridWhileTwoRoomsShare
     ASSERT_TRUE(oldRoom && newRoom);
     for (eng::GameObject* room : {oldRoom, newRoom}) {
         const auto* table = testsupport::InRoom(*room, "Objects/Objects0/CoinTable")->GetComponent<TableObject>();
-        EXPECT_EQ(FindRoomGrid(*table), testsupport::InRoom(*room, "Grid")->GetComponent<GridManager>());
+        EXPECT_EQ(GridManager::OfRoom(*table), testsupport::InRoom(*room, "Grid")->GetComponent<GridManager>());
     }
 }
 
