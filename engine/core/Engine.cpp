@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/EventSystem.h"
 
 namespace eng {
 
@@ -13,6 +14,7 @@ Engine::Engine(std::unique_ptr<Platform> platform)
     s_current = this;
     Time::Reset();
     Input::Reset();
+    EventSystem::Reset();
     glm::ivec2 size = _platform->ScreenSize();
     Screen::SetSize(size.x, size.y);
 }
@@ -42,6 +44,8 @@ void Engine::Frame(float dt) {
     Input::BeginFrame(events);
     glm::ivec2 size = _platform->ScreenSize();
     Screen::SetSize(size.x, size.y);
+    // Before any Update, so a press the interface takes never reaches the game this frame.
+    EventSystem::Process(events);
 
     Time::Advance(dt);
     ApplySceneLoad();

@@ -1,7 +1,9 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/data/OperationRegistry.h"
 
 namespace eng {
 
@@ -62,6 +64,24 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     Engine::Current().OnComponentAdded(*c);
     return c;
+}
+
+void GameObject::SendMessageUpwards(std::string_view methodName) {
+    // Receivers may destroy or move objects: walk handles taken before the first call.
+    std::vector<Ref<GameObject>> chain;
+    for (Transform* t = &_transform; t; t = t->parent()) chain.emplace_back(t->gameObject());
+    bool received = false;
+    for (const Ref<GameObject>& object : chain) {
+        if (!object) continue;
+        std::vector<Ref<Component>> components;
+        for (auto& c : object->_components) components.emplace_back(c.get());
+        for (const Ref<Component>& c : components) {
+            if (!c || !OperationRegistry::OffersWithoutArgument(*c, methodName)) continue;
+            std::string error;
+            if (OperationRegistry::Invoke(*c, methodName, {}, error)) received = true;
+        }
+    }
+    if (!received) ENG_LOG_ERROR("SendMessage {} has no receiver! (on '{}')", methodName, Name());
 }
 
 void Destroy(Object* object) { Engine::Current().Destroy(object); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,6 +39,9 @@ public:
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
+    // Calls the no-argument operation `methodName` (OperationRegistry) on every component of this
+    // object and of each ancestor that offers it; logs an error when none does.
+    void SendMessageUpwards(std::string_view methodName);
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     template <class T>

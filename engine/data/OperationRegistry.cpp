@@ -92,6 +92,11 @@ bool OperationRegistry::Offers(const Object& target, std::string_view operation)
     return false;
 }
 
+bool OperationRegistry::OffersWithoutArgument(const Object& target, std::string_view operation) {
+    const Operation* found = Find(target, operation);
+    return found && found->param == Param::None;
+}
+
 bool OperationRegistry::Invoke(Object& target, std::string_view operation, const Argument& argument,
                                std::string& error) {
     Object* on = &target;

@@ -53,6 +53,9 @@ public:
     // argument does not fit.
     static bool Invoke(Object& target, std::string_view operation, const Argument& argument, std::string& error);
     static bool Offers(const Object& target, std::string_view operation);
+    // Whether `target` itself (a GameObject's components not included) offers `operation` taking
+    // no argument: what a by-name message may call.
+    static bool OffersWithoutArgument(const Object& target, std::string_view operation);
 
 private:
     using Call = std::function<void(Object&, const Argument&)>;

@@ -11,9 +11,11 @@ bool Input::Has(const std::vector<KeyCode>& keys, KeyCode key) {
 bool Input::GetKeyDown(KeyCode key) { return Has(_down, key); }
 bool Input::GetKey(KeyCode key) { return Has(_held, key); }
 bool Input::GetKeyUp(KeyCode key) { return Has(_up, key); }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && _pointerDown; }
-bool Input::GetMouseButton(int button) { return button == 0 && _pointerHeld; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && _pointerUp; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && _pointerDown && !_pointerClaimed; }
+bool Input::GetMouseButton(int button) { return button == 0 && _pointerHeld && !_pointerClaimed; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && _pointerUp && !_pointerClaimed; }
+
+void Input::ClaimPointer() { _pointerClaimed = true; }
 
 void Input::BeginFrame(const InputEvents& events) {
     _down = events.keysPressed;
@@ -22,6 +24,8 @@ void Input::BeginFrame(const InputEvents& events) {
         if (!Has(_held, k)) _held.push_back(k);
     std::erase_if(_held, [&](KeyCode k) { return Has(_up, k) && !Has(_down, k); });
 
+    // A claim lasts through the frame of the release, so the game sees no half of the gesture.
+    if (!_pointerHeld) _pointerClaimed = false;
     _pointerDown = events.pointerPressed;
     _pointerUp = events.pointerReleased;
     if (_pointerDown) _pointerHeld = true;
@@ -33,7 +37,7 @@ void Input::Reset() {
     _down.clear();
     _held.clear();
     _up.clear();
-    _pointerDown = _pointerHeld = _pointerUp = false;
+    _pointerDown = _pointerHeld = _pointerUp = _pointerClaimed = false;
     _pointer = glm::vec2(0.0f);
 }
 

@@ -31,6 +31,10 @@ public:
     static bool GetMouseButtonUp(int button);
     static glm::vec3 mousePosition() { return {_pointer, 0.0f}; }
 
+    // From now until the primary pointer is released, button 0 reports nothing to the game, so
+    // a press on the interface never becomes a swipe.
+    static void ClaimPointer();
+
     // Engine only.
     static void BeginFrame(const InputEvents& events);
     static void Reset();
@@ -40,6 +44,7 @@ private:
 
     static inline std::vector<KeyCode> _down, _held, _up;
     static inline bool _pointerDown = false, _pointerHeld = false, _pointerUp = false;
+    static inline bool _pointerClaimed = false;
     static inline glm::vec2 _pointer{0.0f};
 };
 

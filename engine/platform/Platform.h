@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
@@ -18,6 +20,9 @@ public:
     // Draws the frame; a headless platform draws nothing.
     virtual void Render(Engine& /*engine*/) {}
     virtual bool IsHeadless() const { return true; }
+    // Hands a web address to the system's browser; false when this platform cannot. Never
+    // through a shell: the address may come from remote data.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
 };
 
 } // namespace eng

@@ -6,7 +6,7 @@ namespace eng {
 
 void Image::Reflect(FieldVisitor& f) {
     f("sprite", sprite);
-    f("color", color);
+    Graphic::Reflect(f);
 }
 
 } // namespace eng

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace eng {
 
 void HeadlessPlatform::Poll(InputEvents& events) {
@@ -46,6 +48,12 @@ void HeadlessPlatform::Drag(glm::vec2 from, glm::vec2 to, int frames, int offset
     for (int i = 1; i <= frames; ++i)
         PointerMove(from + (to - from) * (static_cast<float>(i) / frames), offset + i);
     PointerUp(to, offset + frames + 1);
+}
+
+bool HeadlessPlatform::OpenURL(const std::string& url) {
+    ENG_LOG_INFO("open url: {}", url);
+    _openedUrls.push_back(url);
+    return true;
 }
 
 } // namespace eng

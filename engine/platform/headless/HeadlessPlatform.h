@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 
@@ -25,9 +27,14 @@ public:
     void Drag(glm::vec2 from, glm::vec2 to, int frames = 3, int offset = 0);
     int PendingFrames() const { return static_cast<int>(_script.size()); }
 
+    // Logs and remembers the address instead of opening it.
+    bool OpenURL(const std::string& url) override;
+    const std::vector<std::string>& openedUrls() const { return _openedUrls; }
+
 private:
     glm::ivec2 _screen;
     std::deque<InputEvents> _script;
+    std::vector<std::string> _openedUrls;
 };
 
 } // namespace eng

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+// What the running application offers the game beyond a frame.
+class Application {
+public:
+    // Opens `url` through the current engine's platform; false when it cannot.
+    static bool OpenURL(const std::string& url);
+};
+
+} // namespace eng

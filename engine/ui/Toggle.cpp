@@ -1,0 +1,34 @@
+#include "engine/ui/Toggle.h"
+
+#include "engine/data/FieldVisitor.h"
+
+namespace eng {
+
+void Toggle::Reflect(FieldVisitor& f) {
+    Selectable::Reflect(f);
+    f("isOn", isOn);
+    f("graphic", graphic);
+}
+
+void Toggle::Awake() { ShowGraphic(); }
+
+void Toggle::OnPointerClick(const PointerEventData& /*eventData*/) {
+    if (IsInteractable()) SetIsOn(!isOn);
+}
+
+void Toggle::SetIsOn(bool value) {
+    if (value == isOn) return;
+    SetIsOnWithoutNotify(value);
+    onValueChanged.Invoke(isOn);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    isOn = value;
+    ShowGraphic();
+}
+
+void Toggle::ShowGraphic() {
+    if (GameObject* mark = graphic.Get()) mark->SetActive(isOn);
+}
+
+} // namespace eng
