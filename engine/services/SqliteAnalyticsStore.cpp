@@ -45,6 +45,12 @@ bool StepDone(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
+// This SQLite reads a name beginning with "file:" as a URI whose parameters may open another
+// database or one in memory; a relative folder of that name must stay a folder.
+std::string DatabaseName(const fs::path& file) {
+    return file.is_absolute() ? file.string() : (fs::path(".") / file).string();
+}
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
     const int bytes = sqlite3_column_bytes(statement, column);
@@ -138,7 +144,7 @@ bool SqliteAnalyticsStore::Open() {
 bool SqliteAnalyticsStore::OpenAt(const fs::path& file, bool retryAfterSettingAside) {
     _openFile = file;
     _openGeneration = DataFolder::Generation();
-    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(DatabaseName(file).c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(_db, 2000);
         rc = sqlite3_exec(_db, kSchema, nullptr, nullptr, nullptr);
@@ -191,7 +197,7 @@ bool SqliteAnalyticsStore::ReadEvents(const fs::path& file, std::vector<StoredEv
     error.clear();
     sqlite3* db = nullptr;
     sqlite3_stmt* query = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(DatabaseName(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db,
                                 "SELECT e.id, e.recorded_at_ms, e.name, p.name, p.value FROM events e"

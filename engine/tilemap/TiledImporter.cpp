@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -37,13 +38,14 @@ constexpr std::string_view kTilemapType = "Tilemap";
 
 // A field as a property sees it.
 struct FieldInfo {
-    enum class Kind { Bool, Int, Float, String, Enum, Color, Asset, Object, Component, Other };
+    enum class Kind { Bool, Int, Float, String, Enum, Color, Vector, Asset, Object, Component, Other };
 
     std::string name;
     Kind kind = Kind::Other;
     std::vector<std::string> enumNames;
     const ComponentType* componentType = nullptr;
     AssetKind assetKind = AssetKind::Data;
+    int components = 0;  // of a vector
     std::string_view what;  // for the kinds a property cannot set
 };
 
@@ -56,9 +58,9 @@ public:
     void Visit(std::string_view n, int&) override { Add(n, FieldInfo::Kind::Int); }
     void Visit(std::string_view n, float&) override { Add(n, FieldInfo::Kind::Float); }
     void Visit(std::string_view n, std::string&) override { Add(n, FieldInfo::Kind::String); }
-    void Visit(std::string_view n, glm::vec2&) override { Add(n, FieldInfo::Kind::Other).what = "a vector"; }
-    void Visit(std::string_view n, glm::vec3&) override { Add(n, FieldInfo::Kind::Other).what = "a vector"; }
-    void Visit(std::string_view n, glm::vec4&) override { Add(n, FieldInfo::Kind::Other).what = "a vector"; }
+    void Visit(std::string_view n, glm::vec2&) override { Add(n, FieldInfo::Kind::Vector).components = 2; }
+    void Visit(std::string_view n, glm::vec3&) override { Add(n, FieldInfo::Kind::Vector).components = 3; }
+    void Visit(std::string_view n, glm::vec4&) override { Add(n, FieldInfo::Kind::Vector).components = 4; }
     void Visit(std::string_view n, Color&) override { Add(n, FieldInfo::Kind::Color); }
     void Visit(std::string_view n, AnimationCurve&) override { Add(n, FieldInfo::Kind::Other).what = "a curve"; }
     void Visit(std::string_view n, Ref<GameObject>&) override { Add(n, FieldInfo::Kind::Object); }
@@ -210,6 +212,43 @@ std::string_view TypeWord(TiledProperty::Type type) {
     case TiledProperty::Type::Class: return "class";
     }
     return "?";
+}
+
+std::string VectorExpected(int count) {
+    static constexpr std::string_view kForms[] = {"x,y", "x,y,z", "x,y,z,w"};
+    return fmt::format("expected a string of {} numbers separated by commas (\"{}\")", count, kForms[count - 2]);
+}
+
+// "1.5, 2, 0" as the field reader takes a vector: [1.5, 2, 0], exactly `count` numbers that
+// fit a float.
+std::optional<json> ParseVector(std::string_view text, int count, std::string& error) {
+    constexpr std::string_view kBlanks = " \t";
+    json out = json::array();
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        std::string_view part = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        part.remove_prefix(std::min(part.find_first_not_of(kBlanks), part.size()));
+        part.remove_suffix(part.size() - std::min(part.find_last_not_of(kBlanks) + 1, part.size()));
+        double d = 0.0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), d);
+        if (part.empty() || end != part.data() + part.size() ||
+            (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+            error = fmt::format("{}; '{}' is not a number", VectorExpected(count), part);
+            return std::nullopt;
+        }
+        if (ec == std::errc::result_out_of_range || !std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+            error = fmt::format("{}; '{}' is not a finite number in float range", VectorExpected(count), part);
+            return std::nullopt;
+        }
+        out.push_back(d);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (out.size() != static_cast<size_t>(count)) {
+        error = fmt::format("{}, not {}", VectorExpected(count), out.size());
+        return std::nullopt;
+    }
+    return out;
 }
 
 // Whom properties set: the component types on one object, in order.
@@ -685,6 +724,10 @@ std::optional<json> Converter::Value(const TiledProperty& p, const FieldInfo& f,
         error = "expected a colour";
         return std::nullopt;
     }
+    case Kind::Vector:
+        if (p.type == Type::String) return ParseVector(p.AsString(), f.components, error);
+        error = VectorExpected(f.components);
+        return std::nullopt;
     case Kind::Asset: {
         if (p.type != Type::String && p.type != Type::File) {
             error = fmt::format("expected a resource name such as \"{}:name\"", AssetKindPrefix(f.assetKind));

@@ -58,9 +58,11 @@ struct TiledImportRules {
 // "Component.field" that component's field. An object's properties go to the components on its
 // template's root, a layer's to the layer's components, the map's to the root components. Tiled
 // types map to field kinds: bool; int (also for float fields); float (also for int fields when
-// whole); string and file (strings, enum names, resource names); color; object (a reference to
-// the room object made from that Tiled object; 0 clears the field). A hidden layer or object is
-// an inactive object. Layer offsets and object rotation are editor-only and ignored.
+// whole); string and file (strings, enum names, resource names); string also for a vector field,
+// written as its numbers separated by commas, one per component ("0,-1" for a vec2,
+// "1.5, 2, 0" for a vec3); color; object (a reference to the room object made from that Tiled
+// object; 0 clears the field). A hidden layer or object is an inactive object. Layer offsets and
+// object rotation are editor-only and ignored.
 //
 // Names are paths, so each object gets one that is unique among its siblings: an object's Tiled
 // name, or "<class>#<id>" when it has none, repeats a sibling's or holds '/' or ':'.

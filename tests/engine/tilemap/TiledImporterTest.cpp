@@ -46,10 +46,16 @@ public:
     std::string title;
     int par = 0;
     Color tint;
+    glm::vec2 heading{7.0f, 7.0f};
+    glm::vec3 offset{7.0f, 7.0f, 7.0f};
+    glm::vec4 bounds{7.0f, 7.0f, 7.0f, 7.0f};
     void Reflect(FieldVisitor& f) override {
         f("title", title);
         f("par", par);
         f("tint", tint);
+        f("heading", heading);
+        f("offset", offset);
+        f("bounds", bounds);
     }
 };
 
@@ -417,6 +423,60 @@ TEST_F(TiledImporterTest, Vault_MapPropertiesSetTheRootComponent) {
     EXPECT_EQ(room->title, "Vault");
     EXPECT_EQ(room->par, 4);
     EXPECT_EQ(room->tint.ToHex(), "#ff000080");
+}
+
+TEST_F(TiledImporterTest, VectorProperty_CommaSeparatedNumbersOfTheVectorsSize) {
+    struct Case {
+        const char* field;
+        json property;  // a string's text, or a whole property of another type
+        std::vector<float> set;  // empty: the property is skipped with the line below
+        const char* linePart = "";
+    };
+    const char* kVec2 = "expected a string of 2 numbers separated by commas (\"x,y\")";
+    const char* kVec3 = "expected a string of 3 numbers separated by commas (\"x,y,z\")";
+    const std::vector<Case> cases = {
+        {"heading", "0,-1", {0.0f, -1.0f}},
+        {"offset", " 1.5, 2 ,\t-0.25 ", {1.5f, 2.0f, -0.25f}},
+        {"bounds", "1e2,0.5,-3,4", {100.0f, 0.5f, -3.0f, 4.0f}},
+        {"heading", "1,2,3", {}, ", not 3"},
+        {"offset", "1,2", {}, ", not 2"},
+        {"heading", "1 2", {}, "'1 2' is not a number"},
+        {"heading", "up,1", {}, "'up' is not a number"},
+        {"offset", "1,,2", {}, "'' is not a number"},
+        {"heading", "", {}, "'' is not a number"},
+        {"heading", "1e400,0", {}, "'1e400' is not a finite number in float range"},
+        {"heading", "0,4e38", {}, "'4e38' is not a finite number in float range"},
+        {"heading", "nan,0", {}, "'nan' is not a finite number in float range"},
+        {"heading", {{"name", "heading"}, {"type", "float"}, {"value", 1.0}}, {}, kVec2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.property.dump());
+        json doc = VaultJson();
+        doc["properties"].push_back(c.property.is_object()
+                                        ? c.property
+                                        : json{{"name", c.field}, {"type", "string"}, {"value", c.property}});
+        LogCapture capture;
+        GameObject* root = Build(doc);
+        auto* room = root ? root->GetComponent<TiledTestRoom>() : nullptr;
+        ASSERT_NE(room, nullptr);
+        const std::string field = c.field;
+        const float* value = field == "heading" ? &room->heading.x : field == "offset" ? &room->offset.x : &room->bounds.x;
+        const size_t size = field == "heading" ? 2 : field == "offset" ? 3 : 4;
+        const std::vector<std::string> lines = capture.Texts();
+        if (!c.set.empty()) {
+            EXPECT_EQ(lines, std::vector<std::string>{});
+            EXPECT_EQ(std::vector<float>(value, value + size), c.set);
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+            const std::string expected = size == 2 ? kVec2 : kVec3;
+            EXPECT_EQ(lines[0].rfind("importer/vault.tmj: map: property '" + field + "': " + expected, 0), 0u)
+                << lines[0];
+            EXPECT_NE(lines[0].find(c.linePart), std::string::npos) << lines[0];
+            EXPECT_EQ(std::vector<float>(value, value + size), std::vector<float>(size, 7.0f)) << "keeps its default";
+        }
+        EXPECT_EQ(room->title, "Vault") << "the other properties still apply";
+        Engine::Current().DestroyImmediate(root);
+    }
 }
 
 TEST_F(TiledImporterTest, MirroredParent_ObjectsStayOnTheirLayersCellCentres) {

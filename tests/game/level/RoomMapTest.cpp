@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/JsonFieldWriter.h"
 #include "engine/data/Resources.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
@@ -15,6 +18,7 @@
 #include "game/GameRegistration.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
+#include "game/level/Room.h"
 #include "game/level/RoomMap.h"
 #include "game/objects/Lava.h"
 #include "game/objects/Wall.h"
@@ -151,6 +155,31 @@ TEST_F(RoomMapTest, Corridor_ProbesMeetTheWallTheEdgeAndTheLava) {
         EXPECT_EQ(step.FloorIndex, c.toFloor);
         EXPECT_EQ(step.ObjectToHit.Get(), c.hit);
     }
+}
+
+TEST_F(RoomMapTest, MapProperties_SetTheRoomsDirectionsAndCameraOffset) {
+    std::ifstream in(std::string(TD_ASSET_DIR) + "/" + kCorridor + ".tmj");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["properties"] = {
+        {{"name", "introDirection"}, {"type", "string"}, {"value", "0,-1"}},
+        {{"name", "Room.outroDirection"}, {"type", "string"}, {"value", "1, 0"}},
+        {{"name", "_cameraOffsetPosition"}, {"type", "string"}, {"value", "1.5, 2, -10"}},
+    };
+    std::optional<eng::TiledMap> map = eng::TiledMap::FromJson(doc, "corridor.tmj");
+    ASSERT_TRUE(map);
+    eng::LogCapture capture;
+    eng::GameObject* root = eng::TiledImporter::Instantiate(eng::TiledImporter(RoomMap::Rules()).Convert(*map));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{});
+
+    auto* room = root->GetComponent<Room>();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->introDirection, glm::vec2(0.0f, -1.0f));
+    EXPECT_EQ(room->outroDirection, glm::vec2(1.0f, 0.0f));
+    // The offset is the room's own; its fields as a scene would write them show it.
+    eng::JsonFieldWriter fields(eng::PathNamer(root->transform()));
+    room->Reflect(fields);
+    EXPECT_EQ(fields.result()["_cameraOffsetPosition"], nlohmann::json({1.5, 2.0, -10.0}));
 }
 
 TEST_F(RoomMapTest, MissingMap_LogsOneLineAndGivesNone) {
