@@ -1,26 +1,22 @@
 #include "app/Simulation.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "app/PlayerReport.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/Template.h"
 #include "engine/tilemap/Grid.h"
-#include "game/core/EventManager.h"
 #include "game/grid/GameEnums.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/InputController.h"
 #include "game/grid/InputMgr.h"
 #include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMovement.h"
-#include "game/level/RoomMap.h"
-#include "game/objects/EntranceDoor.h"
+#include "game/level/Room.h"
+#include "game/level/RoomBuilder.h"
 #include "game/objects/InteractableObject.h"
 
 namespace app {
-
-using game::EventDefineEnum;
-using game::EventManager;
 
 namespace {
 
@@ -36,43 +32,20 @@ eng::KeyCode KeyFor(game::Direction d) {
     }
 }
 
-// Four decimals are plenty for cell centres and keep the output stable.
-double Round(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
-
-} // namespace
-
-namespace {
-void OnOpenSelectLevelPage() { Simulation::Record("OpenSelectLevelPage"); }
-void OnLoadGameByLevel(int, bool isFirstLevel) {
-    Simulation::Record("LoadGameByLevel");
-    // A replay of the same level is the figure's respawn after a death; a level entered anew
-    // is the next one, asked for by the room once the figure went through its exit.
-    if (isFirstLevel)
-        Simulation::ReachExit();
-    else
-        Simulation::RequestRebuild();
-}
-void OnGainCoin() { Simulation::Record("GainCoin"); }
-void OnShowHintButton(bool) { Simulation::Record("ShowHintButton"); }
-void OnShowHintPlayerMove() { Simulation::Record("ShowHintPlayerMove"); }
-void OnUpdatePlayerMovementState() { Simulation::Record("UpdatePlayerMovementState"); }
-void OnGameUpdateTurn() { Simulation::Record("GameUpdateTurn"); }
 } // namespace
 
 Simulation::Simulation() {
     auto platform = std::make_unique<eng::HeadlessPlatform>();
     _platform = platform.get();
     _engine = std::make_unique<eng::Engine>(std::move(platform));
-    s_current = this;
-
-    auto& bus = EventManager::instance();
-    bus.AddEventListener(EventDefineEnum::OpenSelectLevelPage, &OnOpenSelectLevelPage);
-    bus.AddEventListener(EventDefineEnum::LoadGameByLevel, &OnLoadGameByLevel);
-    bus.AddEventListener(EventDefineEnum::GainCoin, &OnGainCoin);
-    bus.AddEventListener(EventDefineEnum::ShowHintButton, &OnShowHintButton);
-    bus.AddEventListener(EventDefineEnum::ShowHintPlayerMove, &OnShowHintPlayerMove);
-    bus.AddEventListener(EventDefineEnum::UpdatePlayerMovementState, &OnUpdatePlayerMovementState);
-    bus.AddEventListener(EventDefineEnum::GameUpdateTurn, &OnGameUpdateTurn);
+    // A replay of the same level is the figure's respawn after a death; a level entered anew
+    // is the next one, asked for by the room once the figure went through its exit.
+    _recorder.onLoadGameByLevel = [this](std::int32_t, bool isFirstLevel) {
+        if (isFirstLevel)
+            _exitReached = true;
+        else
+            _respawnRequested = true;
+    };
 
     eng::GameObject* input = eng::GameObject::Create("Input");
     input->AddComponent<game::InputController>();
@@ -80,30 +53,8 @@ Simulation::Simulation() {
 }
 
 Simulation::~Simulation() {
-    auto& bus = EventManager::instance();
-    bus.RemoveEventListener(EventDefineEnum::OpenSelectLevelPage, &OnOpenSelectLevelPage);
-    bus.RemoveEventListener(EventDefineEnum::LoadGameByLevel, &OnLoadGameByLevel);
-    bus.RemoveEventListener(EventDefineEnum::GainCoin, &OnGainCoin);
-    bus.RemoveEventListener(EventDefineEnum::ShowHintButton, &OnShowHintButton);
-    bus.RemoveEventListener(EventDefineEnum::ShowHintPlayerMove, &OnShowHintPlayerMove);
-    bus.RemoveEventListener(EventDefineEnum::UpdatePlayerMovementState, &OnUpdatePlayerMovementState);
-    bus.RemoveEventListener(EventDefineEnum::GameUpdateTurn, &OnGameUpdateTurn);
+    _recorder.onLoadGameByLevel = nullptr;
     _engine.reset();
-    s_current = nullptr;
-}
-
-void Simulation::Record(const char* name) {
-    if (!s_current) return;
-    if (std::string_view(name) == "GainCoin") ++s_current->_coins;
-    s_current->_events.emplace_back(name);
-}
-
-void Simulation::RequestRebuild() {
-    if (s_current) s_current->_respawnRequested = true;
-}
-
-void Simulation::ReachExit() {
-    if (s_current) s_current->_exitReached = true;
 }
 
 bool Simulation::Load(const std::string& mapPath, std::string& error) {
@@ -112,53 +63,20 @@ bool Simulation::Load(const std::string& mapPath, std::string& error) {
 }
 
 bool Simulation::BuildRoom(std::string& error) {
-    eng::GameObject* room = game::RoomMap::LoadFile(_mapPath);
-    if (!room) {
-        error = "cannot read map '" + _mapPath + "'";
-        return false;
-    }
-    _room = room;
-    auto* objects = room->GetComponentInChildren<game::ObjectManager>(true);
-    auto* grid = room->GetComponentInChildren<game::GridManager>(true);
-    if (!objects || !grid) {
-        error = "map '" + _mapPath + "' did not make a room";
-        return false;
-    }
-    objects->GetFloors();
-    objects->GetInteractables();
-
-    eng::Transform* start = nullptr;
-    int startFloor = 0;
-    const auto& floors = objects->floors();
-    for (int f = 0; f < static_cast<int>(floors.size()) && !start; ++f) {
-        eng::Transform* container = floors[f].Get();
-        for (int i = 0; container && i < container->childCount() && !start; ++i)
-            if (container->GetChild(i)->Name().rfind("PlayerStart", 0) == 0) {
-                start = container->GetChild(i);
-                startFloor = f;
-            }
-    }
-    if (!start)
-        if (auto* door = room->GetComponentInChildren<game::EntranceDoor>(true); door && door->walkToPoint) {
-            start = door->walkToPoint.Get();
-            startFloor = door->CurrentFloor;
-        }
+    game::Room* room = game::RoomBuilder::Build(_mapPath, nullptr, error);
+    if (!room) return false;
+    _room = room->gameObject();
+    room->GetInteractables();
+    const std::optional<game::RoomBuilder::Start> start = game::RoomBuilder::FindStart(*room);
     if (!start) {
         error = "map '" + _mapPath + "' has no PlayerStart object and no entrance door with a walk-to point";
         return false;
     }
-
-    eng::GameObject* figure = eng::Instantiate("player/Player");
-    auto* player = figure ? figure->GetComponent<game::PlayerMovement>() : nullptr;
+    game::PlayerMovement* player = game::RoomBuilder::SpawnFigure(*room, *start);
     if (!player) {
         error = "the player template 'player/Player' could not be built";
         return false;
     }
-    figure->transform()->SetPosition(start->position());
-    player->GridManager = grid;
-    player->ObjectManager = objects;
-    player->Initialize(startFloor);
-    player->CanMove = true;
     _player = player;
     _plansSeen = 0;
     _engine->Frame(eng::Engine::kFixedStep);  // the input gate opens, the figure takes its layer
@@ -232,7 +150,7 @@ nlohmann::ordered_json Simulation::ChangedObjects(const std::vector<ObjectState>
 
 nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
     const std::vector<ObjectState> before = SnapshotObjects();
-    _events.clear();
+    _recorder.Clear();
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     _executed.clear();
     ++_swipes;
@@ -266,29 +184,13 @@ nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
     return {{"swipe", _swipes},
             {"direction", game::ToString(direction)},
             {"steps", steps},
-            {"player", PlayerReport()},
+            {"player", PlayerReport(_player.Get())},
             {"objects", rebuilt ? nlohmann::ordered_json::array() : ChangedObjects(before)},
-            {"events", _events}};
-}
-
-nlohmann::ordered_json Simulation::PlayerReport() const {
-    game::PlayerMovement* p = _player.Get();
-    if (!p) return nullptr;
-    const glm::vec3 pos = p->transform()->position();
-    glm::ivec3 cell(0);
-    if (p->GridManager && p->GridManager->grid) cell = p->GridManager->grid->WorldToCell(pos);
-    nlohmann::ordered_json inventory = nlohmann::ordered_json::array();
-    for (game::CollectibleType c : p->inventory) inventory.push_back(game::ToString(c));
-    return {{"position", {Round(pos.x), Round(pos.y)}},
-            {"cell", {cell.x, cell.y}},
-            {"floor", p->CurrentFloor()},
-            {"canMove", p->CanMove},
-            {"visible", p->playerVisual ? p->playerVisual->activeInHierarchy() : true},
-            {"inventory", inventory}};
+            {"events", _recorder.events()}};
 }
 
 nlohmann::ordered_json Simulation::Summary() const {
-    return {{"done", true}, {"swipes", _swipes}, {"deaths", _deaths}, {"coins", _coins}, {"exitReached", _exitReached}};
+    return {{"done", true}, {"swipes", _swipes}, {"deaths", _deaths}, {"coins", _recorder.coins()}, {"exitReached", _exitReached}};
 }
 
 } // namespace app

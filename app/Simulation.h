@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EventRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -51,27 +52,17 @@ private:
     void RecordPlan();
     std::vector<ObjectState> SnapshotObjects() const;
     nlohmann::ordered_json ChangedObjects(const std::vector<ObjectState>& before) const;
-    nlohmann::ordered_json PlayerReport() const;
-
-    static inline Simulation* s_current = nullptr;
-
-public:
-    // Called by the bus listeners: an event raised during the current swipe.
-    static void Record(const char* name);
-    static void RequestRebuild();
-    static void ReachExit();
 
     eng::HeadlessPlatform* _platform = nullptr;
     std::unique_ptr<eng::Engine> _engine;
+    EventRecorder _recorder;
     std::string _mapPath;
     eng::Ref<eng::GameObject> _room;
     eng::Ref<game::PlayerMovement> _player;
     std::vector<nlohmann::ordered_json> _executed;  // steps as they were planned, object names taken then
-    std::vector<std::string> _events;
     int _plansSeen = 0;
     int _swipes = 0;
     int _deaths = 0;
-    int _coins = 0;
     bool _respawnRequested = false;
     bool _exitReached = false;
 };

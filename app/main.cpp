@@ -3,7 +3,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/AnalyticsCommand.h"
 #include "app/HeadlessDemo.h"
+#include "app/PlayCommand.h"
 #include "app/SimulateCommand.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -46,6 +48,17 @@ int main(int argc, char** argv) {
     simulateCmd->add_flag("--json", simulate.json, "One JSON line per swipe, then a summary line");
     simulateCmd->add_option("--data-dir", simulate.dataDir, "Where progress goes (default: a temporary folder)");
 
+    app::PlayOptions play;
+    CLI::App* playCmd = cli.add_subcommand("play", "Play the whole game from the title screen by a script");
+    playCmd->add_flag("--headless", play.headless, "Without a window (the only way until the game has one)");
+    playCmd->add_option("--data-dir", play.dataDir, "Where progress lives (default: the game's data folder)");
+    playCmd->add_option("--script", play.script,
+                        "Steps: U, D, L, R, key:NAME, tap:PATH, wait:SECONDS, ad:finish|skip|fail, separated by commas");
+
+    app::AnalyticsCommandOptions analytics;
+    CLI::App* analyticsCmd = cli.add_subcommand("analytics", "Print the recorded analytics events as JSON lines");
+    analyticsCmd->add_option("--data-dir", analytics.dataDir, "The data folder to read (default: the game's)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -65,6 +78,8 @@ int main(int argc, char** argv) {
     game::RegisterGameComponents();
 
     if (*simulateCmd) return app::RunSimulate(simulate);
+    if (*analyticsCmd) return app::RunAnalytics(analytics);
+    if (*playCmd) return app::RunPlay(play);
     if (!headless) std::printf("The game has no window yet: running the headless demo instead.\n");
     return app::RunHeadlessDemo(frames);
 }

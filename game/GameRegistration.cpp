@@ -4,6 +4,7 @@
 #include "game/grid/GridRegistration.h"
 #include "game/level/LevelRegistration.h"
 #include "game/objects/ObjectsRegistration.h"
+#include "game/ui/UiRegistration.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
     RegisterGridComponents();
     RegisterObjectsComponents();
     RegisterLevelComponents();
+    RegisterUiComponents();
 }
 
 } // namespace game

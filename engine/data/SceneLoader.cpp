@@ -1,5 +1,8 @@
 #include "engine/data/SceneLoader.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Blueprint.h"
@@ -42,6 +45,15 @@ bool LoadSceneFile(Scene& scene, const std::string& name) {
     }
     for (GameObject* root : roots) engine.ActivateTree(*root);
     return true;
+}
+
+std::vector<std::string> SceneFileNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "scenes", ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -14,5 +15,8 @@ void InstallSceneLoader();
 // False when there is no such file; a file that is refused or broken is logged and counts as
 // found, so it is not reported twice.
 bool LoadSceneFile(Scene& scene, const std::string& name);
+
+// The names of the scene files under the asset root, sorted: the scenes a build has.
+std::vector<std::string> SceneFileNames();
 
 } // namespace eng

@@ -64,6 +64,10 @@ bool LocalAdsService::Skip() {
     return true;
 }
 
+void LocalAdsService::End(ShowResult result) {
+    if (IsShowing()) Finish(result);
+}
+
 void LocalAdsService::Finish(ShowResult result) {
     // Cleared before the listener hears of it, so it may show the next one at once.
     const std::string placementId = std::exchange(_showing, {});

@@ -36,6 +36,9 @@ public:
     bool CanSkip() const;
     // True when the showing advertisement was skipped.
     bool Skip();
+    // Ends the showing advertisement now with `result`, whatever its countdown says: scripted
+    // runs decide how each advertisement ends. Nothing when none is showing.
+    void End(ShowResult result);
 
 private:
     void Finish(ShowResult result);

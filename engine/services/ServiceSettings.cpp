@@ -46,6 +46,8 @@ bool ReadSeconds(const json& parent, const char* key, float& out, std::string_vi
 
 ServiceSettings ServiceSettings::FromJson(const json& project, std::string_view source) {
     ServiceSettings settings;
+    if (const json* webLink = project.is_object() ? ChildObject(project, "webLink", source, "project") : nullptr)
+        ReadText(*webLink, "url", settings.webLinkUrl, source, "webLink");
     const json* services = project.is_object() ? ChildObject(project, "services", source, "project") : nullptr;
     if (!services) {
         ENG_LOG_WARN("{}: no \"services\" settings; the services run without identifiers", source);

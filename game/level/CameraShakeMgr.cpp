@@ -1,10 +1,7 @@
 #include "game/level/CameraShakeMgr.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -13,24 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/PlayerPrefs.h"
+#include "game/level/GameSettingsConfigData.h"
 
 namespace game {
-
-namespace {
-
-// The player's "Shake" setting, stored as the text "True" or "False"; never stored means on.
-// Any letter case counts; a text that is no boolean at all is read as the default, on.
-bool ShakeSettingOn() {
-    std::string text = eng::PlayerPrefs::GetString("Shake", "true");
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text != "false";
-}
-
-} // namespace
 
 void CameraShakeMgr::Shake(eng::Camera* camera, const glm::vec3& amount, float time) {
     const eng::AnimationCurve curve = eng::AnimationCurve::Linear(0.0f, 1.0f, time, 0.0f);
@@ -39,7 +21,7 @@ void CameraShakeMgr::Shake(eng::Camera* camera, const glm::vec3& amount, float t
 
 void CameraShakeMgr::Shake(eng::Camera* camera, const glm::vec3& amount, const eng::AnimationCurve* intensityCurve,
                            std::optional<float> holdAtTime) {
-    if (!camera || !ShakeSettingOn()) return;
+    if (!camera || !GameSettingsConfigData::GetSaveData(GameSettingType::Shake)) return;
     CameraShakeMgr* shake = Find(camera);
     const bool zeroTime = DoesCurveHaveZeroTime(intensityCurve);
     if (!shake) {

@@ -14,6 +14,7 @@
 #include "game/grid/PlayerMovement.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/MainCameraManager.h"
+#include "game/level/RoomBuilder.h"
 #include "game/objects/EffectManager.h"
 #include "game/objects/EntranceDoor.h"
 #include "game/services/AdvertiseManager.h"
@@ -79,21 +80,24 @@ float Room::LevelIntro() {
 
 void Room::SpawnPlayer() {
     if (!_isSpawningPlayer) return;
-    if (!entrance) {
+    PlayerMovement* movement = nullptr;
+    if (entrance) {
+        StartRoutine(entrance->PlaySequence(entranceDur));
+        _player = entrance->SpawnPlayer(entranceDur);
+        movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr;
+        if (movement) RoomBuilder::Wire(*movement, *this);
+    } else if (auto start = RoomBuilder::FindStart(*this)) {
+        // A room without an entrance door starts the figure on its PlayerStart, at once.
+        movement = RoomBuilder::SpawnFigure(*this, *start);
+        _player = movement ? movement->gameObject() : nullptr;
+    } else {
         DebugHelper::Error("Room has no EntranceDoor to spawn the player", gameObject());
         return;
-    }
-    StartRoutine(entrance->PlaySequence(entranceDur));
-    _player = entrance->SpawnPlayer(entranceDur);
-    if (PlayerMovement* movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr) {
-        movement->GridManager = gridManager;
-        movement->ObjectManager = objectManager;
     }
     _isSpawningPlayer = false;
     if (_canShowHint && !_isFirstLevel) {
         // A replay with a hint on offer: the figure may move before its walk-in ends.
-        if (PlayerMovement* movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr)
-            movement->CanMove = true;
+        if (movement) movement->CanMove = true;
         EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintButton, true);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/level/GameSettingsConfigData.h"
 
 namespace game {
 
@@ -18,7 +19,18 @@ void SoundManager::Awake() {
     }
     _instance = this;
     eng::DontDestroyOnLoad(gameObject());
+    if (eng::AudioSource* player = bgmPlayer.Get()) _musicVolume = player->volume();
+    ApplySettings();
     PlayBackGroundMusic(bgm.Get());
+}
+
+void SoundManager::ApplySettings() {
+    _soundOn = GameSettingsConfigData::GetSaveData(GameSettingType::Sound);
+    if (!_soundOn)
+        for (const auto& ref : sfxPlayers)
+            if (eng::AudioSource* player = ref.Get()) player->Stop();
+    if (eng::AudioSource* player = bgmPlayer.Get())
+        player->SetVolume(GameSettingsConfigData::GetSaveData(GameSettingType::Music) ? _musicVolume : 0.0f);
 }
 
 void SoundManager::PlayBackGroundMusic(eng::AudioClip* audioClip) {
@@ -30,6 +42,7 @@ void SoundManager::PlayBackGroundMusic(eng::AudioClip* audioClip) {
 }
 
 void SoundManager::PlaySoundEffect(eng::AudioClip* audioClip, float volume) {
+    if (!_soundOn) return;
     for (const auto& ref : sfxPlayers) {
         eng::AudioSource* player = ref.Get();
         if (!player || player->IsPlaying()) continue;

@@ -30,6 +30,7 @@ public:
     eng::Routine PlaySequence(float duration);
     // Stops the walk-in where it is.
     void Dispose();
+    bool IsWalkingIn() const { return _moveTween.IsActive(); }
 
     eng::Ref<eng::SpriteRenderer> spriteRenderer;
     eng::Ref<eng::GameObject> doorOpen;

@@ -1,0 +1,68 @@
+#include "app/PlayCommand.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "engine/storage/DataFolder.h"
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> SplitScript(const std::string& script) {
+    std::vector<std::string> steps;
+    std::stringstream in(script);
+    std::string step;
+    while (std::getline(in, step, ','))
+        if (!step.empty()) steps.push_back(step);
+    return steps;
+}
+
+// The save file as it lies on disk; null when there is none or it does not parse.
+nlohmann::ordered_json SavedProgress() {
+    std::ifstream in(eng::DataFolder::Path() / "SaveFile.json");
+    if (!in) return nullptr;
+    nlohmann::ordered_json progress = nlohmann::ordered_json::parse(in, nullptr, false);
+    return progress.is_discarded() ? nlohmann::ordered_json(nullptr) : progress;
+}
+
+} // namespace
+
+int RunPlay(const PlayOptions& options) {
+    if (!options.headless) {
+        std::fprintf(stderr, "play: the game has no window yet: add --headless\n");
+        return 2;
+    }
+    if (!options.dataDir.empty()) eng::DataFolder::Set(options.dataDir);
+    const std::vector<std::string> steps = SplitScript(options.script);
+
+    int code = 0;
+    int taken = 0;
+    {
+        GameSession session;
+        std::string error;
+        if (!session.Start(error)) {
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+            return 2;
+        }
+        for (const std::string& step : steps) {
+            if (!session.Step(step, error)) {
+                std::fprintf(stderr, "play: step %d '%s': %s\n", taken + 1, step.c_str(), error.c_str());
+                code = 2;
+                break;
+            }
+            ++taken;
+            std::printf("%s\n", session.Report(taken, step).dump().c_str());
+        }
+    }
+    const nlohmann::ordered_json summary = {{"done", code == 0}, {"steps", taken}, {"progress", SavedProgress()}};
+    std::printf("%s\n", summary.dump().c_str());
+    return code;
+}
+
+} // namespace app

@@ -1,0 +1,164 @@
+#include "game/level/GameLevelManger.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/Template.h"
+#include "engine/data/TemplateAsset.h"
+#include "engine/render/Light2D.h"
+#include "game/core/DebugHelper.h"
+#include "game/core/EventManager.h"
+#include "game/grid/InputController.h"
+#include "game/level/GameDataManager.h"
+#include "game/level/HintManager.h"
+#include "game/level/LevelThemeDatabaseManager.h"
+#include "game/level/MusicMgr.h"
+#include "game/level/Room.h"
+#include "game/level/RoomBuilder.h"
+#include "game/level/SceneController.h"
+#include "game/level/SoundManager.h"
+
+namespace game {
+
+void GameLevelManger::Reflect(eng::FieldVisitor& f) {
+    f("_levelRoot", _levelRoot);
+    f("_skipTourist", _skipTourist);
+    f("_hintManager", _hintManager);
+}
+
+void GameLevelManger::Initialize() {
+    LevelThemeDatabaseManager::CreateInstance();
+    GameDataManager::CreateInstance();
+    LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    GameDataManager& progress = GameDataManager::instance();
+    _loadLevel = progress.CurrentLevel();
+    _themeIndex = progress.CurrentTheme();
+    catalogue.SkipTourist = _skipTourist;
+    if (!progress.IsTourist() || _skipTourist) {
+        SetTheme(_themeIndex);
+    } else {
+        if (eng::TemplateAsset* light = catalogue.GetTouristThemeLight()) PlaceLight(*light);
+        const LevelDatabase* tourist = catalogue.GetTouristLevelDatabase();
+        if (SoundManager* sound = SoundManager::instance(); sound && tourist)
+            sound->PlayBackGroundMusic(tourist->Music());
+        _themeIndex = -1;
+    }
+    _totalLevelAmount = catalogue.GetAllLevelAmount();
+
+    EventManager& bus = EventManager::instance();
+    bus.AddEventListener(EventDefineEnum::LoadGameByLevel, this, &GameLevelManger::OnLoadGameByLevel);
+    bus.AddEventListener(EventDefineEnum::GainCoin, this, &GameLevelManger::OnGainCoin);
+    bus.AddEventListener(EventDefineEnum::ShowHintPlayerMove, this, &GameLevelManger::OnShowHintPlayerMove);
+    _initialized = true;
+}
+
+void GameLevelManger::StartLevelScene() {
+    EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, _loadLevel, true);
+}
+
+void GameLevelManger::SetTheme(std::int32_t themeIndex) {
+    _themeIndex = themeIndex;
+    LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    catalogue.SetTheme(_themeIndex);
+    if (eng::TemplateAsset* light = catalogue.GetThemeLightByTheme(_themeIndex)) PlaceLight(*light);
+}
+
+void GameLevelManger::PlaceLight(eng::TemplateAsset& light) {
+    if (_currentLight) eng::Destroy(_currentLight->gameObject());
+    eng::GameObject* copy = eng::Instantiate(light, transform()->parent());
+    _currentLight = copy ? copy->GetComponentInChildren<eng::Light2D>(true) : nullptr;
+    if (copy && !_currentLight) DebugHelper::Error("the theme light template has no Light2D", copy);
+}
+
+void GameLevelManger::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLevel) {
+    GameDataManager& progress = GameDataManager::instance();
+    LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    progress.SetPlayedLevelCounts(progress.PlayedLevelCounts() + 1);
+    EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintButton, false);
+    EndHint();
+
+    if (levelIndex > _totalLevelAmount) {
+        catalogue.FinishTouristLevel();
+        _themeIndex += 1;
+        if (_themeIndex >= catalogue.MaxTheme) {
+            SceneController::Instance()->GotoEndScreen();
+            return;
+        }
+        SetTheme(_themeIndex);
+        _totalLevelAmount = catalogue.GetAllLevelAmount();
+        // Delivered to everyone before this delivery goes on; level 0 is the list's first entry.
+        EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, 0, true);
+        return;
+    }
+
+    progress.PassLevel(levelIndex);
+    const LevelData* data = catalogue.GetLevelDataByLevel(levelIndex);
+    if (!data) {
+        DebugHelper::ErrorFormat("no level to load for level {0}: the current level list is empty", levelIndex);
+        return;
+    }
+    std::string error;
+    Room* room = RoomBuilder::Build(data->LevelTemplate, _levelRoot.Get(), error);
+    if (!room) {
+        DebugHelper::ErrorFormat("level {0}: {1}", data->Level, error);
+        return;
+    }
+    _currentLevel = room->gameObject();
+    _currentLevel->transform()->SetLocalPosition(glm::vec3(0.0f));
+    _currentRoom = room;
+    const bool hasHint = data->HintData && !data->HintData->HintPosition().empty();
+    room->Initiliaze(isFirstLevel, data->Level, hasHint);
+    // Hints are offered only when a level is played again.
+    if (hasHint && !isFirstLevel && _hintManager) _hintManager->Initialize(data->HintData);
+}
+
+void GameLevelManger::OnGainCoin() { GameDataManager::instance().GainCoin(1); }
+
+void GameLevelManger::OnShowHintPlayerMove() {
+    if (!_hintManager) return;
+    InputController::CanMove = false;
+    if (_currentRoom) _currentRoom->PlayActiveState(false);
+    _isPlayingHint = true;
+    eng::Ref<GameLevelManger> self(this);
+    _hintManager->Move([self] {
+        InputController::CanMove = true;
+        if (!self) return;
+        self->_isPlayingHint = false;
+        if (self->_currentRoom) self->_currentRoom->PlayActiveState(true);
+        if (self->_hintManager) self->_hintManager->Dispose();
+    });
+}
+
+void GameLevelManger::EndHint() {
+    // A level loaded while the hint walks (a restart, a chosen level) cuts the walk short: its
+    // end never comes, so the input it closed is opened here.
+    if (!_isPlayingHint) return;
+    _isPlayingHint = false;
+    InputController::CanMove = true;
+    if (_hintManager) _hintManager->Dispose();
+}
+
+void GameLevelManger::Dispose() {
+    if (!_initialized) return;
+    _initialized = false;
+    MusicMgr::Instance()->StopMusic();
+    MusicMgr::Instance()->DestroyMusicMgr();
+    LevelThemeDatabaseManager::DestroyInstance();
+    GameDataManager::DestroyInstance();
+    StopListening();
+    if (_hintManager) _hintManager->Dispose();
+}
+
+void GameLevelManger::OnDestroy() { StopListening(); }
+
+void GameLevelManger::StopListening() {
+    if (!EventManager::HasInstance()) return;
+    EventManager& bus = EventManager::instance();
+    bus.RemoveEventListener(EventDefineEnum::LoadGameByLevel, this, &GameLevelManger::OnLoadGameByLevel);
+    bus.RemoveEventListener(EventDefineEnum::GainCoin, this, &GameLevelManger::OnGainCoin);
+    bus.RemoveEventListener(EventDefineEnum::ShowHintPlayerMove, this, &GameLevelManger::OnShowHintPlayerMove);
+}
+
+} // namespace game

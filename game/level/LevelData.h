@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/level/HintDataGenerator.h"
+
+namespace game {
+
+// One entry of a level list.
+struct LevelData {
+    // The level's number within its list: 1 to the list's length.
+    std::int32_t Level = 0;
+    // The room's Tiled map under the asset root ("levels/tourist/1").
+    std::string LevelTemplate;
+    std::int32_t CoinAmount = 1;
+    // None when the level offers no hint.
+    std::shared_ptr<const HintDataGenerator> HintData;
+};
+
+} // namespace game

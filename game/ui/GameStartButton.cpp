@@ -1,0 +1,7 @@
+#include "game/ui/GameStartButton.h"
+
+namespace game {
+
+void GameStartButton::OnPointerDown(const eng::PointerEventData& /*eventData*/) { OnPointerDownEvent.Invoke(); }
+
+} // namespace game

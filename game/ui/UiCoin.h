@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Sprite.h"
+
+namespace eng {
+class Image;
+class Text;
+} // namespace eng
+
+namespace game {
+
+// The HUD's coin indicator: coinList[k] is the picture after k coins of the attempt.
+class UiCoin : public eng::Component {
+    ENG_COMPONENT(UiCoin)
+
+public:
+    void Reflect(eng::FieldVisitor& f) override;
+
+    // A new attempt at a level holding `total` coins.
+    void InitCoins(std::int32_t total);
+    void GainACoin();
+    // "Coins: 1/3" on coinText.
+    void SetCoinText(std::int32_t currentAmount, std::int32_t total);
+
+    std::int32_t CurrentAmount() const { return currentAmount; }
+    std::int32_t Total() const { return total; }
+
+    eng::Ref<eng::Text> coinText;
+    eng::Ref<eng::Image> coinImage;
+    std::vector<eng::Ref<eng::Sprite>> coinList;
+
+private:
+    void SetCoinIcons(std::int32_t currentAmount, std::int32_t total);
+
+    std::int32_t currentAmount = 0;
+    std::int32_t total = 2;
+    bool _reportedShortList = false;
+};
+
+} // namespace game

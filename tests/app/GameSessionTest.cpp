@@ -1,0 +1,188 @@
+#include "app/GameSession.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveFile.h"
+#include "game/level/GameDataManager.h"
+#include "tests/support/GameFolder.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// Every room of the starter catalogue, solved by its real swipes, from the title screen on.
+const char* const kTourist = "D,R,R,D,L,R,D,L,D,L";
+const char* const kThemes = "D,R,U,D,L,D,R,D,D,R,R,D,D,R,D,D,L,D,L,L,D,R,D,R,R,D,L";
+constexpr const char* kStart = "tap:Title/TitleScreen/Start";
+constexpr const char* kHintButton = "tap:Hud/HintButton/Button";
+constexpr const char* kRestart = "tap:Menu/GameMenu/TopBar/Restart";
+
+class GameSessionTest : public testsupport::GameFolderTest {
+protected:
+    // Runs the steps, one report each; a step that fails ends the test.
+    std::vector<ordered_json> Play(app::GameSession& session, const std::string& script) {
+        std::vector<ordered_json> reports;
+        std::stringstream in(script);
+        std::string step;
+        while (std::getline(in, step, ',')) {
+            std::string error;
+            EXPECT_TRUE(session.Step(step, error)) << step << ": " << error;
+            if (!error.empty()) break;
+            reports.push_back(session.Report(static_cast<int>(reports.size()) + 1, step));
+        }
+        return reports;
+    }
+
+    ordered_json Last(app::GameSession& session, const std::string& script) {
+        auto reports = Play(session, script);
+        return reports.empty() ? ordered_json() : reports.back();
+    }
+
+    void Start(app::GameSession& session) {
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+    }
+};
+
+TEST_F(GameSessionTest, StarterCatalogue_PlaysFromTheTitleToTheEndScreen) {
+    app::GameSession session;
+    Start(session);
+    EXPECT_EQ(session.Report(0, "")["scene"], "GameStart");
+
+    auto reports = Play(session, std::string(kStart) + "," + kTourist + "," + kThemes);
+    ASSERT_FALSE(reports.empty());
+    // Every level of each list is entered in order: the tourist levels, then themes 0 to 2.
+    std::vector<std::pair<int, int>> entered;
+    for (const ordered_json& r : reports) {
+        if (r["scene"] != "LevelScene") continue;
+        const std::pair<int, int> at{r["theme"].get<int>(), r["level"].get<int>()};
+        if (entered.empty() || entered.back() != at) entered.push_back(at);
+    }
+    const std::vector<std::pair<int, int>> expected = {{-1, 1}, {-1, 2}, {-1, 3}, {0, 1}, {0, 2}, {0, 3},
+                                                       {1, 1},  {1, 2},  {1, 3},  {2, 1}, {2, 2}, {2, 3}};
+    EXPECT_EQ(entered, expected);
+    // The last theme is only ever reached from a saved theme: finishing theme 2 ends the game.
+    EXPECT_EQ(reports.back()["scene"], "EndScreen");
+    session.Stop();
+    EXPECT_FALSE(eng::SaveFile::LoadBool(game::GameDataManager::TouristKey, true));
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::CurrentThemeKey), 2);
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), 8);
+}
+
+TEST_F(GameSessionTest, ReturningPlayers_ResumeWhereTheyStopped) {
+    {
+        app::GameSession first;
+        Start(first);
+        EXPECT_EQ(Last(first, std::string(kStart) + ",D,R")["level"], 2);
+    }
+    DestroyManagers();
+    {
+        app::GameSession second;
+        Start(second);
+        const ordered_json resumed = Last(second, kStart);
+        EXPECT_EQ(resumed["theme"], -1);
+        EXPECT_EQ(resumed["level"], 2);
+        EXPECT_EQ(resumed["hud"]["level"], "Level - 2");
+    }
+    DestroyManagers();
+    // A regular player resumes in the saved theme, whatever its index: even the last one,
+    // which advancing never enters.
+    WriteProgress(1, 3, false, 1);
+    app::GameSession third;
+    Start(third);
+    const ordered_json regular = Last(third, kStart);
+    EXPECT_EQ(regular["theme"], 3);
+    EXPECT_EQ(regular["level"], 1);
+    EXPECT_EQ(regular["hud"]["level"], "Level - 1");
+}
+
+TEST_F(GameSessionTest, Death_RebuildsTheLevelInPlace_AndOffersTheHint_BoughtOnlyByAFinishedVideo) {
+    app::GameSession session;
+    Start(session);
+    const ordered_json entered = Last(session, std::string(kStart) + ",D,R,R,D,L");
+    ASSERT_EQ(entered["level"], 3);
+    EXPECT_FALSE(entered["hintButton"].get<bool>()) << "no hint on the first try";
+
+    const ordered_json died = Last(session, "D");  // straight into the lava
+    EXPECT_EQ(died["level"], 3);
+    EXPECT_TRUE(died["hintButton"].get<bool>());
+    EXPECT_EQ(died["player"]["cell"], (ordered_json{1, 4}));
+
+    const ordered_json asked = Last(session, kHintButton);
+    ASSERT_FALSE(asked["ad"].is_null());
+    EXPECT_EQ(asked["ad"]["placement"], "rewardedVideo");
+    const ordered_json skipped = Last(session, "ad:skip");
+    EXPECT_TRUE(skipped["hintButton"].get<bool>()) << "a video not watched to the end buys nothing";
+    EXPECT_TRUE(skipped["player"]["visible"].get<bool>());
+
+    Last(session, kHintButton);
+    const ordered_json bought = Last(session, "ad:finish");
+    EXPECT_FALSE(bought["hintButton"].get<bool>());
+    const auto& events = bought["events"];
+    EXPECT_NE(std::find(events.begin(), events.end(), "ShowHintPlayerMove"), events.end());
+    // The step runs until the hint walk is over: the figure is back and may move.
+    EXPECT_TRUE(bought["player"]["visible"].get<bool>());
+    EXPECT_TRUE(bought["player"]["canMove"].get<bool>());
+    EXPECT_EQ(Last(session, "R")["player"]["cell"], (ordered_json{6, 4}));
+}
+
+TEST_F(GameSessionTest, Interstitials_FollowDeathsAndPlayTime) {
+    app::GameSession session;
+    Start(session);
+    Play(session, std::string(kStart) + ",D,R,R,D,L");
+    // The third death in a row shows the video.
+    EXPECT_TRUE(Last(session, "D")["ad"].is_null());
+    EXPECT_TRUE(Last(session, "D")["ad"].is_null());
+    const ordered_json third = Last(session, "D");
+    ASSERT_FALSE(third["ad"].is_null());
+    EXPECT_EQ(third["ad"]["placement"], "video");
+    EXPECT_TRUE(Last(session, "ad:finish")["ad"].is_null());
+
+    // A restart after three minutes of play shows it too; one before does not.
+    EXPECT_TRUE(Last(session, std::string("wait:60,") + kRestart)["ad"].is_null());
+    const ordered_json late = Last(session, std::string("wait:130,") + kRestart);
+    ASSERT_FALSE(late["ad"].is_null());
+    EXPECT_EQ(late["ad"]["placement"], "video");
+}
+
+TEST_F(GameSessionTest, MenuRestartsTheLevel_OpensTheLevelSelection_AndStoresSettings) {
+    app::GameSession session;
+    Start(session);
+    Play(session, std::string(kStart) + ",D,R,R");
+    const ordered_json restarted = Last(session, kRestart);
+    EXPECT_EQ(restarted["level"], 2);
+    EXPECT_EQ(restarted["player"]["cell"], (ordered_json{1, 3})) << "back at the start of the same level";
+    EXPECT_EQ(restarted["hud"]["coins"], 0);
+
+    const ordered_json selecting = Last(session, "tap:Menu/GameMenu/TopBar/Pause");
+    EXPECT_EQ(selecting["pages"], (ordered_json{"SelectLevelPage"}));
+    // The page holds the figure where it is.
+    EXPECT_EQ(Last(session, "R")["player"]["cell"], (ordered_json{1, 3}));
+    const ordered_json chosen = Last(session, "tap:SelectLevelPage/Panel/Content/1");
+    EXPECT_EQ(chosen["pages"], ordered_json::array());
+    EXPECT_EQ(chosen["level"], 1);
+
+    const ordered_json settings = Last(session, "tap:Menu/GameMenu/TopBar/Settings");
+    EXPECT_EQ(settings["pages"], (ordered_json{"GameSetttingsPage"}));
+    Last(session, "tap:Menu/GameMenu/Pages/SettingsPage/Panel/Shake");
+    EXPECT_EQ(eng::PlayerPrefs::GetString("Shake"), "False");
+}
+
+TEST_F(GameSessionTest, BadSteps_AreRefusedWithAReason) {
+    app::GameSession session;
+    Start(session);
+    for (const char* step : {"X", "key:Banana", "wait:-1", "wait:soon", "tap:Nowhere/Button", "ad:finish"}) {
+        std::string error;
+        EXPECT_FALSE(session.Step(step, error)) << step;
+        EXPECT_FALSE(error.empty()) << step;
+    }
+    EXPECT_EQ(session.Report(1, "")["scene"], "GameStart");
+}
+
+} // namespace

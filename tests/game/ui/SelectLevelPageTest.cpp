@@ -1,0 +1,158 @@
+#include "game/ui/SelectLevelPage.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/grid/InputController.h"
+#include "game/level/GameDataManager.h"
+#include "game/level/GameSettingMenu.h"
+#include "game/ui/GameInfoPage.h"
+#include "game/ui/GameUIManager.h"
+#include "game/ui/LevelSelectButton.h"
+#include "tests/game/ui/MenuFixture.h"
+
+namespace {
+
+using game::InputController;
+using game::LevelSelectButton;
+using game::LevelState;
+using game::SelectLevelPage;
+using menutest::LoadProbe;
+
+// Tourist levels of 2, 1, 2, 3 and 1 coins; the furthest level reached is 4, with one of level
+// 1's two coins and both of level 3's collected, and nothing recorded for level 2.
+class SelectLevelPageTest : public menutest::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        Saved(4, R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":1},{"ThemeIndex":0,"LevelIndex":3,"Coins":2}]})");
+        UseCatalogue();
+        page = Ui("SelectLevelPage")->GetComponent<SelectLevelPage>();
+        page->Initialize(5);
+        InputController::CanMove = true;
+    }
+
+    LevelSelectButton* ButtonFor(int level) const { return page->Buttons().at(static_cast<size_t>(level - 1)).Get(); }
+    bool Shown() const { return page->GetComponent<eng::Canvas>()->enabled(); }
+
+    SelectLevelPage* page = nullptr;
+};
+
+TEST_F(SelectLevelPageTest, ShowPage_OnlyLevelsBelowTheFurthestAreSelectable_WithTheirCoins) {
+    const struct {
+        int level;
+        LevelState state;
+        int icons;      // shown: the level's coins
+        int collected;  // in enabledColor
+    } cases[] = {
+        {1, LevelState::unlocked, 2, 1}, {2, LevelState::unlocked, 1, 0}, {3, LevelState::unlocked, 2, 2},
+        {4, LevelState::locked, 3, 0},   {5, LevelState::locked, 1, 0},
+    };
+    ASSERT_EQ(page->Buttons().size(), 5u);
+    EXPECT_FALSE(Shown()) << "hidden until asked for";
+    // A second showing must find the same states and colours.
+    for (int showing = 1; showing <= 2; ++showing) {
+        page->ShowPage();
+        EXPECT_TRUE(Shown());
+        EXPECT_FALSE(InputController::CanMove);
+        for (const auto& c : cases) {
+            const std::string at = "level " + std::to_string(c.level) + ", showing " + std::to_string(showing);
+            LevelSelectButton* button = ButtonFor(c.level);
+            EXPECT_EQ(button->CurrentLevel(), c.level) << at;
+            EXPECT_EQ(button->buttonText->GetText(), std::to_string(c.level)) << at;
+            EXPECT_EQ(page->transform()->Find("Panel/Content/" + std::to_string(c.level)), button->transform()) << at;
+            EXPECT_EQ(button->levelState, c.state) << at;
+            EXPECT_EQ(button->buttonImage->color,
+                      c.state == LevelState::locked ? button->lockedColor : button->unlockedColor)
+                << at;
+            ASSERT_EQ(button->coins.size(), 3u);
+            for (int i = 0; i < 3; ++i) {
+                eng::Image* icon = button->coins[static_cast<size_t>(i)].Get();
+                EXPECT_EQ(icon->gameObject()->activeSelf(), i < c.icons) << at << ", icon " << i;
+                EXPECT_EQ(icon->color, i < c.collected ? button->enabledColor : button->disabledColor)
+                    << at << ", icon " << i;
+            }
+        }
+    }
+    // Laid out as a grid: five to a row, every button in its own place.
+    for (int a = 1; a <= 5; ++a)
+        for (int b = a + 1; b <= 5; ++b)
+            EXPECT_NE(ButtonFor(a)->GetComponent<eng::RectTransform>()->CanvasRect().center(),
+                      ButtonFor(b)->GetComponent<eng::RectTransform>()->CanvasRect().center());
+}
+
+TEST_F(SelectLevelPageTest, Press_LockedButton_OnlyWritesPressingButton) {
+    LoadProbe* probe = Probe();
+    page->ShowPage();
+    eng::LogCapture log;
+    for (int level : {4, 5}) ButtonFor(level)->GetComponent<eng::Button>()->Click();
+    EXPECT_EQ(log.Count("Pressing button"), 2);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, eng::LogLevel::Info) << line.text;
+    EXPECT_TRUE(probe->loads.empty());
+    EXPECT_TRUE(Shown());
+    EXPECT_FALSE(InputController::CanMove);
+}
+
+TEST_F(SelectLevelPageTest, Press_SelectableButton2_LoadsItAnew_HidesThePage_AndLetsThePlayerMove) {
+    LoadProbe* probe = Probe();
+    page->ShowPage();
+    eng::LogCapture log;
+    ButtonFor(2)->GetComponent<eng::Button>()->Click();
+    EXPECT_EQ(probe->loads, (std::vector<LoadProbe::Load>{{2, true}}));
+    EXPECT_EQ(log.Count("Pressing button"), 1);
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(InputController::CanMove);
+
+    // The page's own close button hides it the same way, without loading anything.
+    page->ShowPage();
+    page->transform()->Find("Panel/Close")->gameObject()->GetComponent<eng::Button>()->Click();
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(InputController::CanMove);
+    EXPECT_EQ(probe->loads.size(), 1u);
+}
+
+TEST_F(SelectLevelPageTest, GameUIManager_BuildsThePages_AndThePauseButtonOpensTheLevelSelection) {
+    eng::GameObject* root = eng::GameObject::Create("UI");
+    auto* manager = root->AddComponent<game::GameUIManager>();
+    eng::GameObject* menu = Ui("GameMenu");
+    manager->_gameSettingMenu = menu->GetComponent<game::GameSettingMenu>();
+    manager->_gameInfoPage = Ui("Hud")->GetComponent<game::GameInfoPage>();
+    auto* selection = Ui("SelectLevelPage")->GetComponent<SelectLevelPage>();
+    manager->_selectLevelPage = selection;
+    auto* topBar = menu->transform()->Find("TopBar")->gameObject();
+    manager->topMenuAnim = topBar->GetComponent<eng::TweenAnimation>();
+
+    manager->Initialize();
+    EXPECT_EQ(manager->TotalLevelAmount(), 5) << "the tourist list";
+    EXPECT_EQ(selection->Buttons().size(), 5u);
+    EXPECT_TRUE(manager->topMenuAnim->IsPlaying());
+
+    auto* pause = menu->transform()->Find("TopBar/Pause")->gameObject()->GetComponent<eng::Button>();
+    const int counted = game::GameDataManager::instance().OpenMenuCounts();
+    pause->Click();
+    EXPECT_TRUE(selection->GetComponent<eng::Canvas>()->enabled());
+    EXPECT_FALSE(InputController::CanMove);
+    EXPECT_EQ(selection->Buttons()[2]->levelState, LevelState::unlocked);
+    EXPECT_EQ(selection->Buttons()[3]->levelState, LevelState::locked);
+    EXPECT_EQ(game::GameDataManager::instance().OpenMenuCounts(), counted + 1);
+
+    // Disposed: the menu, the HUD and the bus no longer reach the page.
+    selection->HidePage();
+    manager->Dispose();
+    pause->Click();
+    game::EventManager::instance().TriggerEvent(game::EventDefineEnum::OpenSelectLevelPage);
+    EXPECT_FALSE(selection->GetComponent<eng::Canvas>()->enabled());
+    EXPECT_EQ(game::GameDataManager::instance().OpenMenuCounts(), counted + 1);
+}
+
+} // namespace
