@@ -1,10 +1,12 @@
 // One frame of a room beside an empty frame, in the same run: the room has 40 objects (each
 // with a draw-order group, an animated visual and a reflection) and, in the first case, 10 live
-// effects whose looping particle systems keep a steady number of particles in flight. Heap
-// allocations per frame are counted too.
+// effects whose looping particle systems keep a steady number of particles in flight. Then the
+// game scene as it is played (room, figure, HUD, menu, level selection, hint manager, services)
+// beside the same starter room alone with its figure. Heap allocations per frame are counted too.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -18,17 +20,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/SceneManager.h"
 #include "engine/data/Blueprint.h"
 #include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/data/Template.h"
 #include "engine/data/TemplateAsset.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
 #include "game/GameRegistration.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
+#include "game/level/Room.h"
+#include "game/level/RoomBuilder.h"
 #include "game/objects/EffectData.h"
 #include "game/objects/EffectManager.h"
 #include "game/objects/Lava.h"
@@ -183,5 +190,61 @@ void BM_Frame_Room40_Effects10(benchmark::State& state) {
     state.counters["particles"] = particles;
 }
 BENCHMARK(BM_Frame_Room40_Effects10);
+
+// Progress, preferences and analytics of the benchmark stay out of the player's own.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder() {
+        char pattern[] = "/tmp/tumbledown-bench-XXXXXX";
+        if (const char* made = mkdtemp(pattern)) _path = made;
+        eng::DataFolder::Set(_path);
+    }
+    ~ScratchDataFolder() {
+        eng::DataFolder::Set({});
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
+constexpr const char* kStarterRoom = "levels/tourist/Tourist1";
+// The room slides in (2 s), waits (1 s) and walks the figure in (1 s).
+constexpr int kSpawnFrames = 5 * 60;
+
+// The game's assets, a scratch data folder and a quiet log around one benchmark.
+struct GameBench {
+    GameBench() {
+        game::RegisterGameComponents();
+        eng::Resources::SetRoot(TD_ASSET_DIR);
+    }
+    QuietLog quiet;
+    ScratchDataFolder data;
+    std::unique_ptr<eng::Engine> engine = NewEngine();
+};
+
+void BM_Frame_StarterRoomAlone(benchmark::State& state) {
+    GameBench bench;
+    std::string error;
+    game::Room* room = game::RoomBuilder::Build(kStarterRoom, nullptr, error);
+    if (!room) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    room->GetInteractables();
+    if (auto start = game::RoomBuilder::FindStart(*room)) game::RoomBuilder::SpawnFigure(*room, *start);
+    RunFrames(state, bench.engine);
+}
+BENCHMARK(BM_Frame_StarterRoomAlone);
+
+void BM_Frame_GameScene(benchmark::State& state) {
+    GameBench bench;
+    eng::InstallSceneLoader();
+    eng::SceneManager::LoadScene("LevelScene");
+    bench.engine->RunFrames(kSpawnFrames);
+    RunFrames(state, bench.engine);
+}
+BENCHMARK(BM_Frame_GameScene);
 
 } // namespace

@@ -99,7 +99,9 @@ void Engine::ActivateTree(GameObject& root) {
 }
 
 void Engine::RunStarts() {
-    std::vector<Ref<Component>> pending;
+    // Both lists keep their capacity: components that wait for their first activation are
+    // carried over every frame without allocating.
+    std::vector<Ref<Component>>& pending = _startBatch;
     pending.swap(_toStart);
     for (auto& ref : pending) {
         Component* c = ref.Get();
@@ -111,6 +113,7 @@ void Engine::RunStarts() {
         c->_started = true;
         c->Start();
     }
+    pending.clear();
 }
 
 void Engine::RunUpdates(float dt) {

@@ -89,6 +89,7 @@ private:
     Scene _persistent{"DontDestroyOnLoad"};
     std::vector<Component*> _live;          // update order; null slots are compacted per frame
     std::vector<Ref<Component>> _toStart;
+    std::vector<Ref<Component>> _startBatch;  // RunStarts' working copy of _toStart
     std::vector<Ref<Object>> _toDestroy;
     int _deferAwake = 0;
     bool _quit = false;

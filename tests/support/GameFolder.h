@@ -27,11 +27,11 @@ namespace testsupport {
 
 // One level list of a test catalogue: maps of the game's assets, with their coins and hints.
 struct TestList {
-    std::vector<std::string> maps;
-    std::vector<int> coins;                // per map; 0 when left out
-    std::vector<std::string> hints;        // per map; "" for none
-    std::string light;                     // "" for none
-    std::string music;                     // a clip of tests/data/sounds, "" for none
+    std::vector<std::string> maps = {};
+    std::vector<int> coins = {};          // per map; 0 when left out
+    std::vector<std::string> hints = {};  // per map; "" for none
+    std::string light = {};               // "" for none
+    std::string music = {};               // a clip of tests/data/sounds, "" for none
 };
 
 inline nlohmann::json ListJson(const TestList& list) {

@@ -35,7 +35,9 @@ TEST_F(UiTemplatesTest, EveryTemplate_BuildsWithoutAProblem) {
         eng::GameObject* root = Ui(t.name);
         ASSERT_NE(root, nullptr) << t.name;
         EXPECT_TRUE(t.rootHasItsPart(*root)) << t.name;
-        if (auto* canvas = root->GetComponent<eng::Canvas>()) EXPECT_FALSE(canvas->enabled()) << t.name;
+        if (auto* canvas = root->GetComponent<eng::Canvas>()) {
+            EXPECT_FALSE(canvas->enabled()) << t.name;
+        }
     }
     Frames(2);
     EXPECT_TRUE(testsupport::Problems(log).empty()) << ::testing::PrintToString(testsupport::Problems(log));
