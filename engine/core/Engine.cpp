@@ -145,7 +145,13 @@ void Engine::ApplySceneLoad() {
         DeferAwake defer;
         _sceneManager.Build(*_active, *name);
     }
-    for (size_t i = 0; i < _active->_roots.size(); ++i) ActivateTree(*_active->_roots[i]);
+    // A root that keeps itself across loads leaves the scene's list while it wakes: walk a copy,
+    // so the root after it is not skipped.
+    std::vector<Ref<GameObject>> built;
+    built.reserve(_active->_roots.size());
+    for (auto& root : _active->_roots) built.emplace_back(root.get());
+    for (auto& root : built)
+        if (GameObject* go = root.Get()) ActivateTree(*go);
 }
 
 void Engine::Destroy(Object* object) {

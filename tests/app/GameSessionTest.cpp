@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/services/SqliteAnalyticsStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
 #include "game/level/GameDataManager.h"
@@ -142,7 +143,8 @@ TEST_F(GameSessionTest, Interstitials_FollowDeathsAndPlayTime) {
     const ordered_json third = Last(session, "D");
     ASSERT_FALSE(third["ad"].is_null());
     EXPECT_EQ(third["ad"]["placement"], "video");
-    EXPECT_TRUE(Last(session, "ad:finish")["ad"].is_null());
+    // The game root runs the services' clock: the video ends by itself.
+    EXPECT_TRUE(Last(session, "wait:6")["ad"].is_null());
 
     // A restart after three minutes of play shows it too; one before does not.
     EXPECT_TRUE(Last(session, std::string("wait:60,") + kRestart)["ad"].is_null());
@@ -172,6 +174,17 @@ TEST_F(GameSessionTest, MenuRestartsTheLevel_OpensTheLevelSelection_AndStoresSet
     EXPECT_EQ(settings["pages"], (ordered_json{"GameSetttingsPage"}));
     Last(session, "tap:Menu/GameMenu/Pages/SettingsPage/Panel/Shake");
     EXPECT_EQ(eng::PlayerPrefs::GetString("Shake"), "False");
+}
+
+TEST_F(GameSessionTest, TheTitleScreenStartsTheAnalyticsSession) {
+    app::GameSession session;
+    Start(session);
+    std::vector<eng::SqliteAnalyticsStore::StoredEvent> events;
+    std::string error;
+    ASSERT_TRUE(eng::SqliteAnalyticsStore::ReadEvents(folder / eng::SqliteAnalyticsStore::kFileName, events, error)) << error;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "Platform");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SessionCountKey"), 1);
 }
 
 TEST_F(GameSessionTest, BadSteps_AreRefusedWithAReason) {

@@ -180,3 +180,31 @@ TEST_F(LifecycleTest, TimeScaleScalesGameTimeOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// Keeps its object across scene loads the moment it wakes, as sound and scene managers do.
+class KeptOnWake : public Component {
+    ENG_COMPONENT(KeptOnWake)
+public:
+    void Awake() override {
+        g_calls.push_back(gameObject()->Name() + ".Awake");
+        DontDestroyOnLoad(gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, ARootThatKeepsItselfWhileWaking_DoesNotCostTheNextRootItsWake) {
+    engine->scenes().RegisterScene("Title", [](Scene&) {
+        GameObject::Create("Sound")->AddComponent<KeptOnWake>();
+        GameObject::Create("Controller")->AddComponent<Recorder>();
+        GameObject::Create("Menu")->AddComponent<Recorder>();
+    });
+    SceneManager::LoadScene("Title");
+    Frames(1);
+    EXPECT_EQ(g_calls[0], "Sound.Awake");
+    EXPECT_EQ(g_calls[1], "Controller.Awake");
+    EXPECT_EQ(g_calls[3], "Menu.Awake");
+    EXPECT_EQ(engine->persistentScene().rootCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The catalogue the game ships: every entry's room loads cleanly, holds the coins its entry
+// announces, and every hint path runs from the room's start to its exit along straight slides.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/TemplateAsset.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/level/LevelThemeDatabase.h"
+#include "game/level/Room.h"
+#include "game/level/RoomBuilder.h"
+#include "game/objects/Chest.h"
+#include "game/objects/Coins.h"
+#include "game/objects/Exit.h"
+#include "game/objects/TableObject.h"
+#include "tests/game/objects/GameAssets.h"
+#include "tests/support/GameServicesFixture.h"
+
+namespace {
+
+class StarterCatalogueTest : public testsupport::GameServicesTest {
+protected:
+    void SetUp() override {
+        GameServicesTest::SetUp();
+        testsupport::UseGameAssets();
+        engine = std::make_unique<eng::Engine>(std::make_unique<eng::HeadlessPlatform>());
+    }
+    void TearDown() override {
+        engine.reset();
+        GameServicesTest::TearDown();
+    }
+
+    // Each level list with the name the test reports it by.
+    std::vector<std::pair<std::string, const game::LevelDatabase*>> Lists(const game::LevelThemeDatabase& catalogue) {
+        std::vector<std::pair<std::string, const game::LevelDatabase*>> lists = {{"tourist", &catalogue.TouristLevelDatabase()}};
+        for (size_t i = 0; i < catalogue.LevelDatabase().size(); ++i)
+            lists.emplace_back("theme " + std::to_string(i), &catalogue.LevelDatabase()[i]);
+        return lists;
+    }
+
+    std::unique_ptr<eng::Engine> engine;
+};
+
+bool IsCoin(const eng::TemplateAsset* item) { return item && item->Name() == "objects/Coin"; }
+
+int CoinsIn(const eng::GameObject& room) {
+    std::vector<game::Coins*> coins;
+    room.GetComponentsInChildren(coins, true);
+    int count = static_cast<int>(coins.size());
+    std::vector<game::TableObject*> tables;
+    room.GetComponentsInChildren(tables, true);
+    for (const game::TableObject* t : tables) count += IsCoin(t->tableItem.Get()) ? 1 : 0;
+    std::vector<game::Chest*> chests;
+    room.GetComponentsInChildren(chests, true);
+    for (const game::Chest* c : chests) count += IsCoin(c->treasure.Get()) ? 1 : 0;
+    return count;
+}
+
+TEST_F(StarterCatalogueTest, EveryRoomLoadsCleanly_AndHoldsTheCoinsItsEntryAnnounces) {
+    eng::LogCapture capture;
+    const auto catalogue = game::LevelThemeDatabase::Load("LevelThemeDatabase");
+    ASSERT_TRUE(catalogue);
+    ASSERT_EQ(catalogue->TouristLevelDatabase().LevelData().size(), 3u);
+    ASSERT_EQ(catalogue->LevelDatabase().size(), 4u);
+    int hints = 0;
+    for (const auto& [name, list] : Lists(*catalogue)) {
+        for (const game::LevelData& entry : list->LevelData()) {
+            SCOPED_TRACE(name + " level " + std::to_string(entry.Level) + " (" + entry.LevelTemplate + ")");
+            std::string error;
+            game::Room* room = game::RoomBuilder::Build(entry.LevelTemplate, nullptr, error);
+            ASSERT_TRUE(room) << error;
+            room->GetInteractables();
+            EXPECT_EQ(CoinsIn(*room->gameObject()), entry.CoinAmount);
+            EXPECT_TRUE(room->GetComponentInChildren<game::Exit>(true));
+            const auto start = game::RoomBuilder::FindStart(*room);
+            ASSERT_TRUE(start);
+
+            if (entry.HintData) {
+                ++hints;
+                const std::vector<glm::vec3>& path = entry.HintData->HintPosition();
+                ASSERT_GE(path.size(), 2u);
+                EXPECT_EQ(glm::vec2(path.front()), glm::vec2(start->point->position())) << "starts where the figure does";
+                const glm::vec3 exit = room->GetComponentInChildren<game::Exit>(true)->transform()->position();
+                EXPECT_EQ(glm::vec2(path.back()), glm::vec2(exit)) << "ends on the exit";
+                for (size_t i = 1; i < path.size(); ++i)
+                    EXPECT_TRUE(path[i].x == path[i - 1].x || path[i].y == path[i - 1].y) << "segment " << i << " is a slide";
+            }
+            eng::Engine::Current().DestroyImmediate(room->gameObject());
+        }
+    }
+    EXPECT_GE(hints, 2);
+    EXPECT_TRUE(testsupport::Problems(capture).empty()) << testsupport::Problems(capture).front();
+}
+
+} // namespace
