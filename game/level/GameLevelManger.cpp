@@ -99,6 +99,9 @@ void GameLevelManger::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLev
         DebugHelper::ErrorFormat("no level to load for level {0}: the current level list is empty", levelIndex);
         return;
     }
+    // A room still on its way in hears no request: left alone, it would let its figure in beside
+    // the new room's, and both would answer every swipe.
+    if (Room* previous = _currentRoom.Get(); previous && previous->isEntering()) previous->EndTheRoom();
     std::string error;
     Room* room = RoomBuilder::Build(data->LevelTemplate, _levelRoot.Get(), error);
     if (!room) {

@@ -49,6 +49,7 @@ void Room::Initiliaze(bool isFirstLevel, std::int32_t level, bool canShowHint) {
         t->SetLocalPosition(t->localPosition() + _cameraOffsetPosition);
     }
     _isSpawningPlayer = true;
+    _isEntering = true;
     StartRoutine(PlaySequence(entranceDelay));
 }
 
@@ -65,6 +66,7 @@ eng::Routine Room::PlaySequence(float entranceDuration) {
     // Both roads wait entranceDelay: the argument is that same setting.
     const float wait = _isFirstLevel ? LevelIntro() + entranceDuration : entranceDelay;
     co_await eng::WaitForSeconds{wait};
+    _isEntering = false;
     // Only now: a request during the entrance wait is not this room's business.
     EventManager::instance().AddEventListener(EventDefineEnum::LoadGameByLevel, this, &Room::OnLoadGameByLevel);
     SpawnPlayer();

@@ -60,6 +60,8 @@ public:
     eng::GameObject* player() const { return _player.Get(); }
     // Another level has been asked for: by this room after its exit, or from outside.
     bool isLoadingLevel() const { return _isLoadingLevel; }
+    // Initialised and not yet let the figure in: it does not hear load requests meanwhile.
+    bool isEntering() const { return _isEntering; }
 
 private:
     void OnLoadGameByLevel(std::int32_t level, bool isFirst);
@@ -74,6 +76,7 @@ private:
     eng::Tween _outroTween;
     bool _canShowHint = false;
     bool _isFirstLevel = false;
+    bool _isEntering = false;
 };
 
 } // namespace game

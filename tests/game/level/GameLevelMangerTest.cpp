@@ -11,6 +11,7 @@
 #include "engine/render/Light2D.h"
 #include "game/core/EventManager.h"
 #include "game/grid/InputController.h"
+#include "game/grid/PlayerMovement.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/HintManager.h"
 #include "game/level/Room.h"
@@ -155,6 +156,26 @@ TEST_F(GameLevelMangerTest, ALevelLoadedWhileTheHintWalks_GivesTheInputBack) {
     ASSERT_NE(Levels()->currentRoom()->player(), nullptr);
     EXPECT_TRUE(Levels()->currentRoom()->player()->activeInHierarchy());
     EXPECT_EQ(session.engine().FindObjectOfType<game::HintManager>()->pathObjects().size(), 6u) << "offered anew";
+}
+
+TEST_F(GameLevelMangerTest, ARestartDuringTheSlideIn_LeavesOneRoomAndOneFigure) {
+    UseCatalogue({{"levels/tourist/Tourist1", "levels/tourist/Tourist2"}}, {{{"levels/theme0/Meadow1"}}, {{"levels/theme1/Cave1"}}});
+    Begin();
+    for (const auto& [level, isFirst] : {std::pair{2, true}, std::pair{2, false}}) {
+        EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, level, isFirst);
+        session.engine().RunFrames(30);  // the new room is still sliding in
+        ASSERT_TRUE(Levels()->currentRoom()->isEntering());
+    }
+    Load(1, true);
+    std::vector<game::Room*> rooms;
+    std::vector<game::PlayerMovement*> figures;
+    for (const auto& root : session.engine().activeScene().roots()) {
+        root->GetComponentsInChildren(rooms, true);
+        root->GetComponentsInChildren(figures, true);
+    }
+    EXPECT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(figures.size(), 1u);
+    EXPECT_EQ(Level(), 1);
 }
 
 } // namespace
