@@ -21,6 +21,8 @@
 #include "game/level/GameLevelManger.h"
 #include "game/level/GameSetttingsPage.h"
 #include "game/level/HintButton.h"
+#include "game/level/LevelThemeDatabase.h"
+#include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/Room.h"
 #include "game/objects/EntranceDoor.h"
 #include "game/ui/GameInfoPage.h"
@@ -89,6 +91,12 @@ GameSession::GameSession() {
 GameSession::~GameSession() { Stop(); }
 
 bool GameSession::Start(std::string& error) {
+    // Without a level to play there is nothing to script; the loader has said why.
+    const auto catalogue = game::LevelThemeDatabase::Load(game::LevelThemeDatabaseManager::DatabasePath);
+    if (!catalogue || catalogue->TouristLevelDatabase().LevelData().empty()) {
+        error = "the catalogue '" + game::LevelThemeDatabaseManager::DatabasePath + "' has no tourist levels to play";
+        return false;
+    }
     eng::SceneManager::LoadScene(kFirstScene);
     _engine->Frame(eng::Engine::kFixedStep);
     if (_engine->activeScene().rootCount() == 0) {

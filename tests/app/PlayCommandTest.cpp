@@ -56,4 +56,11 @@ TEST_F(PlayCommandTest, ABadStepStopsThePlayWithExitCodeTwo) {
     EXPECT_EQ(Run("D", lines, /*headless=*/false), 2) << "there is no window to play in yet";
 }
 
+TEST_F(PlayCommandTest, ACatalogueWithNothingToPlay_IsUnreadableData) {
+    UseCatalogue({}, {{{"levels/theme0/Meadow1"}}});
+    std::vector<nlohmann::json> lines;
+    EXPECT_EQ(Run("tap:Title/TitleScreen/Start", lines), 2);
+    EXPECT_TRUE(lines.empty());
+}
+
 } // namespace
