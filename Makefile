@@ -2,7 +2,6 @@
 .PHONY: deps run test bench build-debug build-release clean
 
 JOBS ?= $(shell nproc)
-FRAMES ?= 180
 
 deps:
 	./scripts/install-deps.sh
@@ -16,7 +15,7 @@ build-debug: deps
 	cmake --build --preset debug -j $(JOBS)
 
 run: build-release
-	./build/release/tumbledown --frames $(FRAMES)
+	./build/release/tumbledown
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/OffscreenRenderer.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
@@ -41,7 +42,9 @@ std::optional<eng::KeyCode> KeyNamed(std::string_view name) {
     static const std::pair<std::string_view, eng::KeyCode> keys[] = {
         {"Up", eng::KeyCode::UpArrow},        {"Down", eng::KeyCode::DownArrow}, {"Left", eng::KeyCode::LeftArrow},
         {"Right", eng::KeyCode::RightArrow},  {"Space", eng::KeyCode::Space},    {"Return", eng::KeyCode::Return},
-        {"Escape", eng::KeyCode::Escape},     {"Backquote", eng::KeyCode::Backquote}, {"R", eng::KeyCode::R}};
+        {"Escape", eng::KeyCode::Escape},     {"Backquote", eng::KeyCode::Backquote}, {"R", eng::KeyCode::R},
+        {"W", eng::KeyCode::W},               {"A", eng::KeyCode::A},            {"S", eng::KeyCode::S},
+        {"D", eng::KeyCode::D},               {"Tab", eng::KeyCode::Tab},        {"F11", eng::KeyCode::F11}};
     for (const auto& [n, key] : keys)
         if (n == name) return key;
     return std::nullopt;
@@ -64,7 +67,7 @@ bool Shown(const eng::Component& component) {
     return true;
 }
 
-eng::LocalAdsService* LocalAds() { return dynamic_cast<eng::LocalAdsService*>(eng::Services::Ads().get()); }
+eng::LocalAdsService* LocalAds() { return dynamic_cast<eng::LocalAdsService*>(eng::Services::AdsInUse()); }
 
 // "Root/Child/Grandchild": the first segment names a root of the game or the kept objects.
 eng::GameObject* FindByPath(eng::Engine& engine, const std::string& path) {
@@ -81,14 +84,32 @@ eng::GameObject* FindByPath(eng::Engine& engine, const std::string& path) {
 
 } // namespace
 
-GameSession::GameSession() {
-    auto platform = std::make_unique<eng::HeadlessPlatform>();
+GameSession::GameSession(glm::ivec2 screenSize) {
+    auto platform = std::make_unique<eng::HeadlessPlatform>(screenSize);
     _platform = platform.get();
     _engine = std::make_unique<eng::Engine>(std::move(platform));
     eng::InstallSceneLoader();
 }
 
 GameSession::~GameSession() { Stop(); }
+
+bool GameSession::Shot(const std::string& path, std::string& error) {
+    if (!path.ends_with(".png")) {
+        error = "a screenshot is a .png file, not '" + path + "'";
+        return false;
+    }
+    if (!_pictures) _pictures = std::make_unique<eng::OffscreenRenderer>(_platform->ScreenSize());
+    if (!_pictures->ok()) {
+        error = "no software renderer to draw the screenshot with";
+        return false;
+    }
+    _pictures->Draw(*_engine);
+    if (!_pictures->SavePng(path)) {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+}
 
 bool GameSession::Start(std::string& error) {
     // Without a level to play there is nothing to script; the loader has said why.
@@ -108,6 +129,7 @@ bool GameSession::Start(std::string& error) {
 }
 
 void GameSession::Stop() {
+    _pictures.reset();
     // Leaving the scene disposes the level manager, which saves the progress.
     _engine.reset();
 }
@@ -119,7 +141,8 @@ bool GameSession::Step(const std::string& input, std::string& error) {
     } else if (input.starts_with("key:")) {
         auto named = KeyNamed(input.substr(4));
         if (!named) {
-            error = "unknown key '" + input.substr(4) + "': use Up, Down, Left, Right, Space, Return, Escape, Backquote or R";
+            error = "unknown key '" + input.substr(4) +
+                    "': use Up, Down, Left, Right, W, A, S, D, Space, Return, Escape, Tab, Backquote, F11 or R";
             return false;
         }
         _platform->PressKey(*named);
@@ -137,8 +160,12 @@ bool GameSession::Step(const std::string& input, std::string& error) {
         return true;
     } else if (input.starts_with("ad:")) {
         if (!EndAd(input.substr(3), error)) return false;
+    } else if (input.starts_with("shot:")) {
+        // A picture of what is on screen now: the game does not move on for it.
+        return Shot(input.substr(5), error);
     } else {
-        error = "unknown step '" + input + "': use U, D, L, R, key:NAME, tap:PATH, wait:SECONDS or ad:finish|skip|fail";
+        error = "unknown step '" + input +
+                "': use U, D, L, R, key:NAME, tap:PATH, wait:SECONDS, ad:finish|skip|fail or shot:FILE.png";
         return false;
     }
     // The press lands in the next frame; the game then runs on until it waits for the player.

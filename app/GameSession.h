@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/EventRecorder.h"
@@ -10,7 +11,8 @@
 
 namespace eng {
 class HeadlessPlatform;
-}
+class OffscreenRenderer;
+} // namespace eng
 
 namespace app {
 
@@ -20,16 +22,20 @@ namespace app {
 // figure may move, a menu waits for the player, an advertisement shows, or nothing is left to wait for.
 class GameSession {
 public:
-    GameSession();
+    // `screenSize`: the screen the interface lays out on and screenshots are taken of.
+    explicit GameSession(glm::ivec2 screenSize = {1080, 1920});
     ~GameSession();
 
     // False (with `error`) when the title scene cannot be built.
     bool Start(std::string& error);
-    // One step: "U", "D", "L", "R", "key:NAME", "tap:PATH", "wait:SECONDS", "ad:finish|skip|fail".
+    // One step: "U", "D", "L", "R", "key:NAME", "tap:PATH", "wait:SECONDS", "ad:finish|skip|fail",
+    // "shot:FILE.png".
     // False (with `error`) for a step that cannot be taken; the game is left as it was.
     bool Step(const std::string& input, std::string& error);
     // The state of the game as one line of the script's output.
     nlohmann::ordered_json Report(int step, const std::string& input) const;
+    // Draws the game as it is now into a PNG file, with no display needed.
+    bool Shot(const std::string& path, std::string& error);
     // Ends the game as quitting does: the scene goes and progress is saved.
     void Stop();
 
@@ -45,6 +51,7 @@ private:
     eng::HeadlessPlatform* _platform = nullptr;
     std::unique_ptr<eng::Engine> _engine;
     EventRecorder _recorder;
+    std::unique_ptr<eng::OffscreenRenderer> _pictures;  // made at the first shot
 };
 
 } // namespace app

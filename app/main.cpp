@@ -4,9 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AnalyticsCommand.h"
-#include "app/HeadlessDemo.h"
+#include "app/HeadlessGame.h"
 #include "app/PlayCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/WindowedGame.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/storage/DataFolder.h"
@@ -26,6 +27,17 @@ bool ParseLogLevel(const std::string& name, eng::LogLevel& level) {
     return false;
 }
 
+// "1080x1920": whole positive pixels, at most 16384 a side.
+bool ParseSize(const std::string& text, glm::ivec2& out) {
+    int w = 0, h = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    out = {w, h};
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,8 +47,13 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string assets = TD_ASSET_DIR;
     std::string logLevel = "warn";
+    std::string screenshot;
+    std::string size;
     cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--frames", frames, "Frames to run headless (1/60 s each)")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", frames, "Frames to run headless or before the screenshot (1/60 s each)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", screenshot, "Write the picture of the last frame to this PNG file (no display needed)");
+    cli.add_option("--size", size, "The screen for --screenshot or the window, WxH in pixels");
     cli.add_option("--data-dir", dataDir, "Where saves and preferences live");
     cli.add_option("--assets", assets, "The assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
@@ -80,6 +97,16 @@ int main(int argc, char** argv) {
     if (*simulateCmd) return app::RunSimulate(simulate);
     if (*analyticsCmd) return app::RunAnalytics(analytics);
     if (*playCmd) return app::RunPlay(play);
-    if (!headless) std::printf("The game has no window yet: running the headless demo instead.\n");
-    return app::RunHeadlessDemo(frames);
+
+    glm::ivec2 screen{0, 0};
+    if (!size.empty() && !ParseSize(size, screen)) {
+        std::fprintf(stderr, "bad --size '%s': use WxH, e.g. 1080x1920\n", size.c_str());
+        return 2;
+    }
+    if (!screenshot.empty()) return app::RunScreenshot(screenshot, frames, screen.x > 0 ? screen : glm::ivec2(1080, 1920));
+    if (headless) return app::RunHeadless(frames);
+    app::WindowedOptions window;
+    window.size = screen;
+    window.headlessFrames = frames;
+    return app::RunWindowed(window);
 }

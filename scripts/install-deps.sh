@@ -8,7 +8,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev
   libimgui-dev libsqlite3-dev
+  fonts-spleen
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/services/AdPanelInput.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Navigation.h"
 
 namespace eng {
 
@@ -15,6 +17,7 @@ Engine::Engine(std::unique_ptr<Platform> platform)
     Time::Reset();
     Input::Reset();
     EventSystem::Reset();
+    Navigation::Reset();
     glm::ivec2 size = _platform->ScreenSize();
     Screen::SetSize(size.x, size.y);
 }
@@ -44,8 +47,12 @@ void Engine::Frame(float dt) {
     Input::BeginFrame(events);
     glm::ivec2 size = _platform->ScreenSize();
     Screen::SetSize(size.x, size.y);
-    // Before any Update, so a press the interface takes never reaches the game this frame.
-    EventSystem::Process(events);
+    // Before any Update, so a press the interface takes never reaches the game this frame. An
+    // advertisement on screen takes everything.
+    if (!AdPanelInput::Process(events)) {
+        EventSystem::Process(events);
+        Navigation::Process(events);
+    }
 
     Time::Advance(dt);
     ApplySceneLoad();

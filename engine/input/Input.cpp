@@ -17,6 +17,13 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && _pointerUp && !
 
 void Input::ClaimPointer() { _pointerClaimed = true; }
 
+void Input::ClaimKeys() {
+    // Released keys stay held-free: only what this frame pressed is taken back.
+    for (KeyCode k : _down) std::erase(_held, k);
+    _down.clear();
+    _up.clear();
+}
+
 void Input::BeginFrame(const InputEvents& events) {
     _down = events.keysPressed;
     _up = events.keysReleased;

@@ -34,6 +34,8 @@ public:
     // From now until the primary pointer is released, button 0 reports nothing to the game, so
     // a press on the interface never becomes a swipe.
     static void ClaimPointer();
+    // This frame's key presses and releases report nothing to the game (a full-screen panel took them).
+    static void ClaimKeys();
 
     // Engine only.
     static void BeginFrame(const InputEvents& events);

@@ -13,6 +13,14 @@ enum class KeyCode {
     Escape,
     Backquote,
     R,
+    W,
+    A,
+    S,
+    D,
+    Tab,
+    LeftShift,
+    RightShift,
+    F11,
 };
 
 } // namespace eng

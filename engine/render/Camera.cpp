@@ -1,7 +1,5 @@
 #include "engine/render/Camera.h"
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Engine.h"
@@ -18,17 +16,28 @@ void Camera::Reflect(FieldVisitor& f) {
     f("backgroundColor", backgroundColor);
 }
 
+namespace {
+
+// Depth-first, self first; the renderer asks every frame, so no list is built.
+Camera* FirstEnabledCamera(const GameObject& object) {
+    if (!object.activeInHierarchy()) return nullptr;
+    for (auto& c : object.components())
+        if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->IsAlive() && camera->isActiveAndEnabled())
+            return camera;
+    const Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Camera* camera = FirstEnabledCamera(*t->GetChild(i)->gameObject())) return camera;
+    return nullptr;
+}
+
+} // namespace
+
 Camera* Camera::main() {
     if (!Engine::HasCurrent()) return nullptr;
     Engine& engine = Engine::Current();
-    std::vector<Camera*> cameras;
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (auto& root : scene->roots()) {
-            cameras.clear();
-            root->GetComponentsInChildren(cameras);
-            for (Camera* camera : cameras)
-                if (camera->isActiveAndEnabled()) return camera;
-        }
+        for (auto& root : scene->roots())
+            if (Camera* camera = FirstEnabledCamera(*root)) return camera;
     return nullptr;
 }
 

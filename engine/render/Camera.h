@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/data/Color.h"
 
@@ -29,6 +31,11 @@ public:
     float orthographicSize = 5.0f;
     ViewportRect rect;
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // A low-resolution image the world is drawn into and then enlarged by a whole factor onto
+    // the viewport (set every frame by a pixel camera). Scale 0: no such image, the world is
+    // drawn at screen resolution.
+    glm::ivec2 pixelTargetSize{0, 0};
+    int pixelTargetScale = 0;
 };
 
 } // namespace eng

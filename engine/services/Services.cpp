@@ -42,6 +42,8 @@ std::shared_ptr<AdsService> Services::Ads() {
     return S().ads;
 }
 
+AdsService* Services::AdsInUse() { return S().ads.get(); }
+
 std::shared_ptr<RemoteConfigService> Services::RemoteConfig() {
     if (!S().remoteConfig) {
         const ServiceSettings& settings = Settings();

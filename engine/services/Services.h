@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<AdsService> Ads();
     static std::shared_ptr<RemoteConfigService> RemoteConfig();
     static std::shared_ptr<AnalyticsService> Analytics();
+    // The ads service in use, without making one: null before anyone asked for ads.
+    static AdsService* AdsInUse();
     // Null goes back to the stand-in, made again at the next use.
     static void SetAds(std::shared_ptr<AdsService> service);
     static void SetRemoteConfig(std::shared_ptr<RemoteConfigService> service);

@@ -45,13 +45,15 @@ void InputMgr::Update(float) {
     if (!InputController::CanMove) return;
     using eng::Input;
     using eng::KeyCode;
-    if (Input::GetKeyDown(KeyCode::UpArrow))
+    // WASD is a second set of arrows, tested in the same order.
+    const auto down = [](KeyCode arrow, KeyCode letter) { return Input::GetKeyDown(arrow) || Input::GetKeyDown(letter); };
+    if (down(KeyCode::UpArrow, KeyCode::W))
         TouchMove(Direction::Up);
-    else if (Input::GetKeyDown(KeyCode::DownArrow))
+    else if (down(KeyCode::DownArrow, KeyCode::S))
         TouchMove(Direction::Down);
-    else if (Input::GetKeyDown(KeyCode::LeftArrow))
+    else if (down(KeyCode::LeftArrow, KeyCode::A))
         TouchMove(Direction::Left);
-    else if (Input::GetKeyDown(KeyCode::RightArrow))
+    else if (down(KeyCode::RightArrow, KeyCode::D))
         TouchMove(Direction::Right);
 }
 

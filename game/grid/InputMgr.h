@@ -10,7 +10,7 @@
 
 namespace game {
 
-// Owns the move event the figure listens to, and turns arrow-key presses into directions.
+// Owns the move event the figure listens to, and turns arrow-key (and WASD) presses into directions.
 class InputMgr : public eng::Component {
     ENG_COMPONENT(InputMgr)
 

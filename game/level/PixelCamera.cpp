@@ -40,6 +40,8 @@ void PixelCamera::Update(float /*dt*/) {
     actualWidth = renderWidth * _scale;
 
     if (eng::Camera* camera = cam.Get()) {
+        camera->pixelTargetSize = {renderWidth, renderHeight};
+        camera->pixelTargetScale = _scale;
         eng::ViewportRect& rect = camera->rect;
         rect.width = static_cast<float>(actualWidth) / static_cast<float>(screenWidth);
         rect.height = static_cast<float>(actualHeight) / static_cast<float>(screenHeight);

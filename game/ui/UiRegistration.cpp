@@ -7,6 +7,7 @@
 #include "game/ui/GameUIManager.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/LevelSelectButton.h"
+#include "game/ui/MenuKeys.h"
 #include "game/ui/SelectLevelPage.h"
 #include "game/ui/SendMessage.h"
 #include "game/ui/UIManager.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
     eng::ComponentFactory::Register<GameStartButton>();
     eng::ComponentFactory::Register<WebLink>();
     eng::ComponentFactory::Register<SendMessage>();
+    eng::ComponentFactory::Register<MenuKeys>();
 
     eng::OperationRegistry::Register<SelectLevelPage>("ShowPage", &SelectLevelPage::ShowPage);
     eng::OperationRegistry::Register<SelectLevelPage>("HidePage", &SelectLevelPage::HidePage);

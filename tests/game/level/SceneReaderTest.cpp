@@ -25,10 +25,10 @@ TEST_F(SceneReaderTest, ListsTheBuildsScenes_AndChoosingOneLoadsIt) {
     reader->sceneList = dropdown;
     Frames(1);
 
-    const std::vector<std::string> scenes = {"Demo", "EndScreen", "GameStart", "LevelScene"};
+    const std::vector<std::string> scenes = {"EndScreen", "GameStart", "LevelScene"};
     EXPECT_EQ(reader->scenesInBuild, scenes);
     EXPECT_EQ(dropdown->options, scenes);
-    dropdown->SetValue(3);
+    dropdown->SetValue(2);
     ASSERT_TRUE(engine->scenes().HasPendingLoad());
     Frames(1);
     EXPECT_EQ(engine->activeScene().name(), "LevelScene");

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Rect.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+
+class LocalAdsService;
+class TextRenderer;
+
+// Where the local ads panel's parts are, in screen pixels with y up from the bottom-left (the
+// pointer's convention), so input can be matched against what is drawn.
+struct AdsPanelLayout {
+    Rect panel;
+    Rect title;      // "Advertisement"
+    Rect countdown;  // the whole seconds left
+    Rect caption;    // "seconds left"
+    Rect skip;       // the "Skip" button, drawn only while the advertisement may be skipped
+};
+
+// The local ads service's full-screen advertisement: the screen dimmed, a panel with a countdown
+// and, once allowed, a skip button. It only draws; the platform routes a press on `skip` to
+// LocalAdsService::Skip and keeps every press away from the game while one shows.
+class AdsPanel {
+public:
+    static AdsPanelLayout Layout(glm::ivec2 screenSize);
+    // The local ads service while it shows an advertisement; null otherwise.
+    static LocalAdsService* Showing();
+
+    AdsPanel(SDL_Renderer* renderer, TextRenderer& text);
+    // False when no advertisement shows.
+    bool Draw(glm::ivec2 screenSize);
+
+private:
+    SDL_Renderer* _renderer;
+    TextRenderer& _text;
+};
+
+} // namespace eng

@@ -1,0 +1,130 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/AdsPanel.h"
+#include "engine/platform/sdl/RenderTargetPool.h"
+#include "engine/platform/sdl/TextRenderer.h"
+#include "engine/platform/sdl/TextureCache.h"
+#include "engine/platform/sdl/UiPass.h"
+#include "engine/platform/sdl/WorldPass.h"
+#include "engine/render/Camera.h"
+
+namespace eng {
+
+namespace {
+
+// Ties go up, the same way every frame, so a centred image one pixel narrower than the screen
+// always leaves the same column empty.
+int Edge(float fraction, int pixels) {
+    return static_cast<int>(std::floor(fraction * static_cast<float>(pixels) + 0.5f + 1e-3f));
+}
+
+// Black outside `inside`: cheaper than clearing the whole screen under a full-screen image.
+void ClearAround(SDL_Renderer* renderer, const SDL_Rect& inside, glm::ivec2 output) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    const int top = std::clamp(inside.y, 0, output.y);
+    const int bottom = std::clamp(inside.y + inside.h, 0, output.y);
+    const int left = std::clamp(inside.x, 0, output.x);
+    const int right = std::clamp(inside.x + inside.w, 0, output.x);
+    const SDL_Rect bands[4] = {{0, 0, output.x, top},
+                               {0, bottom, output.x, output.y - bottom},
+                               {0, top, left, bottom - top},
+                               {right, top, output.x - right, bottom - top}};
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer, &band);
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : _renderer(renderer),
+      _textures(std::make_unique<TextureCache>(renderer)),
+      _text(std::make_unique<TextRenderer>(renderer)),
+      _targets(std::make_unique<RenderTargetPool>(renderer)),
+      _world(std::make_unique<WorldPass>(renderer, *_textures, *_text)),
+      _ui(std::make_unique<UiPass>(renderer, *_textures, *_text)),
+      _ads(std::make_unique<AdsPanel>(renderer, *_text)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+glm::ivec2 SdlRenderer::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return {w, h};
+}
+
+int SdlRenderer::worldDrawnCount() const { return _world->drawnCount(); }
+int SdlRenderer::uiDrawnCount() const { return _ui->drawnCount(); }
+
+void SdlRenderer::Draw(Engine& engine) {
+    _textures->BeginFrame();
+    _text->BeginFrame();
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetViewport(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    const glm::ivec2 output = OutputSize();
+
+    if (const Camera* camera = Camera::main()) {
+        DrawWorld(engine, *camera, output);
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
+    _ui->Draw(engine, output);
+    _adsShown = _ads->Draw(output);
+
+    _text->EndFrame();
+    _targets->EndFrame();
+}
+
+void SdlRenderer::DrawWorld(Engine& engine, const Camera& camera, glm::ivec2 output) {
+    const ViewportRect& view = camera.rect;
+    const int left = Edge(view.x, output.x);
+    const int top = Edge(1.0f - view.y - view.height, output.y);
+    SDL_Rect dest{left, top, Edge(view.x + view.width, output.x) - left,
+                  Edge(1.0f - view.y, output.y) - top};
+    glm::ivec2 targetSize{dest.w, dest.h};
+    // A pixel camera's image is enlarged by its whole factor, centred where the viewport is.
+    if (camera.pixelTargetScale > 0 && camera.pixelTargetSize.x > 0 && camera.pixelTargetSize.y > 0) {
+        targetSize = camera.pixelTargetSize;
+        const glm::ivec2 enlarged = targetSize * camera.pixelTargetScale;
+        dest = {dest.x + (dest.w - enlarged.x) / 2, dest.y + (dest.h - enlarged.y) / 2, enlarged.x, enlarged.y};
+    }
+    ClearAround(_renderer, dest, output);
+    if (targetSize.x <= 0 || targetSize.y <= 0) return;
+    SDL_Texture* target = _targets->Acquire(targetSize);
+    if (!target) return;
+
+    SDL_SetRenderTarget(_renderer, target);
+    _world->Draw(engine, camera, targetSize);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, target, nullptr, &dest);
+}
+
+bool SdlRenderer::SavePng(const std::string& path) {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    const glm::ivec2 size = OutputSize();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        ENG_LOG_ERROR("screenshot {}: {}", path, SDL_GetError());
+        return false;
+    }
+    bool saved = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    if (!saved) ENG_LOG_ERROR("screenshot {}: cannot read the frame back: {}", path, SDL_GetError());
+    if (saved && IMG_SavePNG(surface, path.c_str()) != 0) {
+        ENG_LOG_ERROR("screenshot {}: {}", path, IMG_GetError());
+        saved = false;
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+} // namespace eng

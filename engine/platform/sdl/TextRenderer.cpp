@@ -1,0 +1,146 @@
+#include "engine/platform/sdl/TextRenderer.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/platform/sdl/DrawColor.h"
+
+namespace eng {
+
+namespace {
+
+// Opened once at this size; TTF_SetFontSize sets each text's own.
+constexpr int kOpenSize = 32;
+
+int WrappedAlign(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlignment::Center: break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+} // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    _ttfReady = TTF_Init() == 0;
+    if (!_ttfReady) ENG_LOG_ERROR("SDL_ttf does not start, so no text is drawn: {}", TTF_GetError());
+    OpenFonts();
+}
+
+TextRenderer::~TextRenderer() {
+    CloseFonts();
+    if (_ttfReady) TTF_Quit();
+}
+
+void TextRenderer::OpenFonts() {
+    _root = Resources::Root().string();
+    if (!_ttfReady) return;
+    for (auto [font, name] : {std::pair{&_small, kSmallFontFile}, std::pair{&_large, kLargeFontFile}}) {
+        const std::string file = (Resources::Root() / name).string();
+        *font = TTF_OpenFont(file.c_str(), kOpenSize);
+        if (!*font) ENG_LOG_ERROR("{}: cannot open the font, so no text is drawn: {}", file, TTF_GetError());
+    }
+    if (!hasFont()) CloseFonts();
+}
+
+void TextRenderer::CloseFonts() {
+    for (Entry& entry : _entries)
+        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+    _entries.clear();
+    for (TTF_Font** font : {&_small, &_large}) {
+        if (*font) TTF_CloseFont(*font);
+        *font = nullptr;
+    }
+}
+
+void TextRenderer::BeginFrame() {
+    ++_frame;
+    if (Resources::Root().native() == _root) return;
+    CloseFonts();
+    OpenFonts();
+}
+
+void TextRenderer::EndFrame() {
+    for (size_t i = 0; i < _entries.size();) {
+        if (_frame - _entries[i].lastUsed <= kKeepFrames) {
+            ++i;
+            continue;
+        }
+        if (_entries[i].texture.texture) SDL_DestroyTexture(_entries[i].texture.texture);
+        if (i + 1 != _entries.size()) _entries[i] = std::move(_entries.back());
+        _entries.pop_back();
+    }
+}
+
+TextRenderer::Texture TextRenderer::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlignment alignment) {
+    if (!hasFont() || text.empty() || pixelSize <= 0) return {};
+    wrapWidth = std::max(wrapWidth, 0);
+    const size_t hash = std::hash<std::string_view>{}(text);
+    for (Entry& entry : _entries)
+        if (entry.hash == hash && entry.pixelSize == pixelSize && entry.wrapWidth == wrapWidth &&
+            entry.alignment == alignment && entry.text == text) {
+            entry.lastUsed = _frame;
+            return entry.texture;
+        }
+    Entry entry{std::string(text), hash, pixelSize, wrapWidth, alignment, {}, _frame};
+    // A text that cannot be drawn is remembered too, so it is not tried again every frame.
+    Render(entry);
+    _entries.push_back(std::move(entry));
+    return _entries.back().texture;
+}
+
+void TextRenderer::Draw(std::string_view text, int pixelSize, const SDL_Rect& rect, TextAlignment alignment,
+                        const Color& color) {
+    const Texture glyphs = Get(text, pixelSize, rect.w, alignment);
+    if (!glyphs.texture) return;
+    int x = rect.x + (rect.w - glyphs.width) / 2;
+    if (alignment == TextAlignment::Left) x = rect.x;
+    if (alignment == TextAlignment::Right) x = rect.x + rect.w - glyphs.width;
+    const SDL_Rect at{x, rect.y + (rect.h - glyphs.height) / 2, glyphs.width, glyphs.height};
+    const int offset = std::max(1, pixelSize / 16);
+    const SDL_Rect shadow{at.x + offset, at.y + offset, at.w, at.h};
+    draw::Tint(glyphs.texture, Color(0.0f, 0.0f, 0.0f, color.a * 0.6f));
+    SDL_RenderCopy(_renderer, glyphs.texture, nullptr, &shadow);
+    draw::Tint(glyphs.texture, color);
+    SDL_RenderCopy(_renderer, glyphs.texture, nullptr, &at);
+}
+
+bool TextRenderer::Render(Entry& entry) {
+    TTF_Font* font = entry.pixelSize < kLargeFrom ? _small : _large;
+    if (TTF_SetFontSize(font, entry.pixelSize) != 0) return false;
+    const SDL_Color white{255, 255, 255, 255};
+    int lineWidth = 0;
+    const bool oneLine = entry.text.find('\n') == std::string::npos &&
+                         (entry.wrapWidth == 0 ||
+                          (TTF_SizeUTF8(font, entry.text.c_str(), &lineWidth, nullptr) == 0 &&
+                           lineWidth <= entry.wrapWidth));
+    SDL_Surface* surface = nullptr;
+    if (oneLine) {
+        surface = TTF_RenderUTF8_Blended(font, entry.text.c_str(), white);
+    } else {
+        TTF_SetFontWrappedAlign(font, WrappedAlign(entry.alignment));
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white,
+                                                 static_cast<Uint32>(entry.wrapWidth));
+    }
+    if (!surface) {
+        ENG_LOG_ERROR("cannot draw the text '{}': {}", entry.text, TTF_GetError());
+        return false;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        entry.texture = {texture, surface->w, surface->h};
+    }
+    SDL_FreeSurface(surface);
+    return texture != nullptr;
+}
+
+} // namespace eng

@@ -1,0 +1,103 @@
+#include "engine/platform/sdl/TextureCache.h"
+
+#include <cstring>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Sprite.h"
+
+namespace eng {
+
+namespace {
+
+SDL_Surface* Mirrored(SDL_Surface* source, bool flipX, bool flipY) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, source->format->format);
+    if (!out) return nullptr;
+    const int rowBytes = source->w * 4;
+    for (int y = 0; y < source->h; ++y) {
+        const auto* from = static_cast<const uint8_t*>(source->pixels) + static_cast<size_t>(y) * source->pitch;
+        auto* to = static_cast<uint8_t*>(out->pixels) +
+                   static_cast<size_t>(flipY ? source->h - 1 - y : y) * out->pitch;
+        if (!flipX) {
+            std::memcpy(to, from, static_cast<size_t>(rowBytes));
+            continue;
+        }
+        for (int x = 0; x < source->w; ++x) std::memcpy(to + (source->w - 1 - x) * 4, from + x * 4, 4);
+    }
+    return out;
+}
+
+} // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _root(Resources::Root().string()) {}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::BeginFrame() {
+    if (Resources::Root().native() == _root) return;
+    Clear();
+    _root = Resources::Root().string();
+}
+
+void TextureCache::Clear() {
+    for (auto& [path, entry] : _byPath) {
+        for (SDL_Texture* texture : entry.textures)
+            if (texture) SDL_DestroyTexture(texture);
+        if (entry.source) SDL_FreeSurface(entry.source);
+    }
+    _byPath.clear();
+    _byName.clear();
+}
+
+TextureCache::Entry& TextureCache::Find(const std::string& path) {
+    auto it = _byPath.find(path);
+    if (it != _byPath.end()) return it->second;
+    Entry& entry = _byPath[path];
+    const std::string file = (Resources::Root() / path).string();
+    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        entry.source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (!entry.source) ENG_LOG_ERROR("{}: cannot load the picture: {}", file, IMG_GetError());
+    return entry;
+}
+
+SDL_Texture* TextureCache::Variant(Entry& entry, bool flipX, bool flipY) {
+    if (!entry.source) return nullptr;
+    SDL_Texture*& texture = entry.textures[(flipX ? 1 : 0) | (flipY ? 2 : 0)];
+    if (texture) return texture;
+    SDL_Surface* pixels = (flipX || flipY) ? Mirrored(entry.source, flipX, flipY) : entry.source;
+    if (pixels) texture = SDL_CreateTextureFromSurface(_renderer, pixels);
+    if (pixels && pixels != entry.source) SDL_FreeSurface(pixels);
+    if (!texture) {
+        // Once: without its source the entry gives no more pictures.
+        ENG_LOG_ERROR("cannot make a texture of a picture: {}", SDL_GetError());
+        SDL_FreeSurface(entry.source);
+        entry.source = nullptr;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
+SDL_Texture* TextureCache::Get(const Sprite& sprite, bool flipX, bool flipY) {
+    if (sprite.missing()) return nullptr;
+    return Variant(Find(sprite.path()), flipX, flipY);
+}
+
+SDL_Texture* TextureCache::GetByName(const std::string& name, bool flipX, bool flipY) {
+    if (name.empty()) return nullptr;
+    auto it = _byName.find(name);
+    if (it == _byName.end()) {
+        const Sprite* sprite = Resources::Load<Sprite>(name);
+        Entry* entry = sprite && !sprite->missing() ? &Find(sprite->path()) : nullptr;
+        it = _byName.emplace(name, entry).first;
+    }
+    return it->second ? Variant(*it->second, flipX, flipY) : nullptr;
+}
+
+} // namespace eng

@@ -1,0 +1,91 @@
+#include "engine/platform/sdl/UiPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Sprite.h"
+#include "engine/platform/sdl/DrawColor.h"
+#include "engine/platform/sdl/TextRenderer.h"
+#include "engine/platform/sdl/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+namespace {
+
+// Screen pixels (y up) to SDL's rows (y down).
+SDL_Rect ToSdl(const Rect& rect, float screenHeight) {
+    return draw::SnapRect(rect.min.x, screenHeight - rect.max.y, rect.max.x, screenHeight - rect.min.y);
+}
+
+} // namespace
+
+UiPass::UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
+    : _renderer(renderer), _textures(textures), _text(text) {}
+
+void UiPass::Collect(const GameObject& object, int layer, const Canvas* root) {
+    if (!object.activeInHierarchy()) return;
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+        // A hidden canvas hides everything below it, nested canvases included.
+        if (!canvas->isActiveAndEnabled()) return;
+        if (!root) root = canvas;
+        layer = static_cast<int>(_layers.size());
+        _layers.push_back({canvas->sortingOrder, root});
+    }
+    if (layer >= 0)
+        for (auto& c : object.components())
+            if (auto* graphic = dynamic_cast<const Graphic*>(c.get());
+                graphic && graphic->IsAlive() && graphic->isActiveAndEnabled() && graphic->color.a > 0.0f)
+                _items.push_back({_layers[layer].sortingOrder, layer, static_cast<int>(_items.size()), graphic});
+    const Transform* t = object.transform();
+    for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->gameObject(), layer, root);
+}
+
+void UiPass::Draw(Engine& engine, glm::ivec2 screenSize) {
+    _layers.clear();
+    _items.clear();
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (auto& root : scene->roots()) Collect(*root, -1, nullptr);
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.seq < b.seq;
+    });
+    const float height = static_cast<float>(screenSize.y);
+    for (const Item& item : _items) {
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, height);
+        else if (auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, _layers[item.layer].root, height);
+    }
+}
+
+void UiPass::DrawImage(const Image& image, float screenHeight) {
+    const RectTransform* rectTransform = image.rectTransform();
+    if (!rectTransform) return;
+    const SDL_Rect rect = ToSdl(rectTransform->ScreenRect(), screenHeight);
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const Sprite* sprite = image.sprite.Get();
+    if (SDL_Texture* texture = sprite ? _textures.Get(*sprite) : nullptr) {
+        draw::Tint(texture, image.color);
+        SDL_RenderCopy(_renderer, texture, nullptr, &rect);
+        return;
+    }
+    draw::SetDrawColor(_renderer, image.color);
+    SDL_RenderFillRect(_renderer, &rect);
+}
+
+void UiPass::DrawText(const Text& text, const Canvas* root, float screenHeight) {
+    const RectTransform* rectTransform = text.rectTransform();
+    if (!rectTransform || text.text.empty()) return;
+    const SDL_Rect rect = ToSdl(rectTransform->ScreenRect(), screenHeight);
+    const float scale = root ? root->ScaleFactor() : 1.0f;
+    const int pixelSize = std::max(1, draw::Snap(static_cast<float>(text.fontSize) * scale));
+    _text.Draw(text.text, pixelSize, rect, text.alignment, text.color);
+}
+
+} // namespace eng

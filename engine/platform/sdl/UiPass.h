@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct SDL_Renderer;
+
+namespace eng {
+
+class Canvas;
+class Engine;
+class GameObject;
+class Graphic;
+class Image;
+class Text;
+class TextRenderer;
+class TextureCache;
+
+// Every shown canvas at screen resolution, in the order the event system hit-tests them
+// (reversed): canvases by sortingOrder, equal ones in scene order, and inside a canvas its
+// graphics depth-first, so children cover their parent.
+class UiPass {
+public:
+    UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text);
+
+    void Draw(Engine& engine, glm::ivec2 screenSize);
+    // Graphics drawn by the last Draw.
+    int drawnCount() const { return static_cast<int>(_items.size()); }
+
+private:
+    struct Layer {
+        int sortingOrder;
+        const Canvas* root;  // the root-most canvas: its scale sizes text
+    };
+    struct Item {
+        int sortingOrder;
+        int layer;
+        int seq;
+        const Graphic* graphic;
+    };
+
+    void Collect(const GameObject& object, int layer, const Canvas* root);
+    void DrawImage(const Image& image, float screenHeight);
+    void DrawText(const Text& text, const Canvas* root, float screenHeight);
+
+    SDL_Renderer* _renderer;
+    TextureCache& _textures;
+    TextRenderer& _text;
+    std::vector<Layer> _layers;
+    std::vector<Item> _items;
+};
+
+} // namespace eng

@@ -1,0 +1,139 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/platform/sdl/OffscreenRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/engine/platform/sdl/RenderTestSupport.h"
+#include "tests/support/GameFolder.h"
+
+namespace {
+
+using namespace render_test;
+
+constexpr const char* kStart = "tap:Title/TitleScreen/Start";
+
+class GameScreensTest : public testsupport::GameFolderTest {
+protected:
+    void Step(app::GameSession& session, const std::string& step) {
+        std::string error;
+        ASSERT_TRUE(session.Step(step, error)) << step << ": " << error;
+    }
+
+    static eng::Picture Shot(app::GameSession& session, glm::ivec2 size) {
+        eng::OffscreenRenderer renderer(size);
+        EXPECT_TRUE(renderer.ok());
+        renderer.Draw(session.engine());
+        return renderer.Read();
+    }
+
+    // Pixels of the object's rect that differ from the colour just outside its top-left corner.
+    static int Ink(app::GameSession& session, const eng::Picture& picture, const std::string& root,
+                   const std::string& path) {
+        eng::GameObject* object = nullptr;
+        for (const auto& r : session.engine().activeScene().roots())
+            if (r->Name() == root)
+                if (eng::Transform* found = r->transform()->Find(path)) object = found->gameObject();
+        if (!object) return -1;
+        const eng::Rect rect = object->GetComponent<eng::RectTransform>()->ScreenRect();
+        const int x0 = static_cast<int>(rect.min.x), x1 = static_cast<int>(rect.max.x);
+        const int y0 = picture.size.y - static_cast<int>(rect.max.y), y1 = picture.size.y - static_cast<int>(rect.min.y);
+        const uint8_t* background = picture.At(std::max(x0 - 2, 0), std::max(y0 - 2, 0));
+        return PixelsUnlike(picture, x0, y0, x1, y1, background);
+    }
+
+    static int NonBlack(const eng::Picture& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.size.y; ++y)
+            for (int x = 0; x < picture.size.x; ++x) n += !IsBlack(picture.At(x, y));
+        return n;
+    }
+};
+
+// The title, a level with its HUD, the level selection and the settings, as a 1080x1920 phone
+// shows them.
+TEST_F(GameScreensTest, EveryScreenRendersReadably) {
+    app::GameSession session({1080, 1920});
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    const glm::ivec2 size{1080, 1920};
+
+    const eng::Picture title = Shot(session, size);
+    EXPECT_GT(NonBlack(title), 1080 * 1920 / 4);
+    EXPECT_GT(Ink(session, title, "Title", "TitleScreen/Title"), 2000) << "the game's name";
+    EXPECT_TRUE(MatchesReference(title, "screen_title"));
+
+    Step(session, kStart);
+    const eng::Picture level = Shot(session, size);
+    EXPECT_GT(NonBlack(level), 1080 * 1920 / 10);
+    EXPECT_GT(Ink(session, level, "Hud", "Hud/Level"), 500) << "the HUD's level text";
+    EXPECT_TRUE(MatchesReference(level, "screen_level"));
+
+    Step(session, "tap:Menu/GameMenu/TopBar/Pause");
+    const eng::Picture selection = Shot(session, size);
+    EXPECT_GT(Ink(session, selection, "SelectLevelPage", "Panel/Title"), 500);
+    EXPECT_TRUE(MatchesReference(selection, "screen_select_level"));
+
+    Step(session, "tap:SelectLevelPage/Panel/Close");
+    Step(session, "tap:Menu/GameMenu/TopBar/Settings");
+    const eng::Picture settings = Shot(session, size);
+    EXPECT_GT(Ink(session, settings, "Menu", "GameMenu/Pages/SettingsPage/Panel/Sound/Label"), 500);
+    EXPECT_TRUE(MatchesReference(settings, "screen_settings"));
+    session.Stop();
+}
+
+struct ScreenCase {
+    glm::ivec2 screen;
+    int scale;
+    glm::ivec2 image;
+    int left;  // the first column of the enlarged image
+    glm::ivec4 probe;  // x0, y0, x1, y1: a region clear of the interface
+};
+
+// The pixel camera's edge cases as they reach the screen: the 390x180 image fills a 2340x1080
+// screen six times over; on 1080x2340 the 83x180 image is enlarged 13 times to 1079 columns,
+// leaving the first column black.
+TEST_F(GameScreensTest, PixelCamera_EnlargesByItsWholeFactor_Centred) {
+    const ScreenCase cases[] = {
+        {{2340, 1080}, 6, {390, 180}, 0, {600, 300, 1800, 1000}},
+        {{1080, 2340}, 13, {83, 180}, 1, {1, 500, 700, 2000}},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+        app::GameSession session(c.screen);
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        Step(session, kStart);
+        const eng::Camera* camera = eng::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->pixelTargetScale, c.scale);
+        EXPECT_EQ(camera->pixelTargetSize, c.image);
+        const eng::Picture picture = Shot(session, c.screen);
+
+        int unlike = 0;
+        for (int y = c.probe.y; y < c.probe.w; ++y)
+            for (int x = c.probe.x; x < c.probe.z; ++x) {
+                const int bx = c.left + (x - c.left) / c.scale * c.scale;
+                const int by = (y / c.scale) * c.scale;
+                if (!SameColor(picture.At(x, y), picture.At(bx, by)[0], picture.At(bx, by)[1], picture.At(bx, by)[2], 0))
+                    ++unlike;
+            }
+        EXPECT_EQ(unlike, 0) << "every " << c.scale << "x" << c.scale << " block is one image pixel";
+        const int right = c.left + c.image.x * c.scale;
+        for (int y = c.probe.y; y < c.probe.w; ++y) {
+            for (int x = 0; x < c.left; ++x) EXPECT_TRUE(IsBlack(picture.At(x, y))) << x << "," << y;
+            for (int x = right; x < c.screen.x; ++x) EXPECT_TRUE(IsBlack(picture.At(x, y))) << x << "," << y;
+        }
+        int lit = 0;
+        for (int y = c.probe.y; y < c.probe.w; ++y) lit += !IsBlack(picture.At(c.left, y)) + !IsBlack(picture.At(right - 1, y));
+        EXPECT_GT(lit, c.probe.w - c.probe.y) << "the image reaches its first and last column";
+        EXPECT_TRUE(MatchesReference(picture, "screen_level_" + std::to_string(c.screen.x) + "x" +
+                                                  std::to_string(c.screen.y)));
+        session.Stop();
+    }
+}
+
+} // namespace

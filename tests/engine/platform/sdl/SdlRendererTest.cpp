@@ -1,0 +1,288 @@
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/sdl/AdsPanel.h"
+#include "engine/platform/sdl/TextRenderer.h"
+#include "engine/render/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/services/LocalAdsService.h"
+#include "engine/tilemap/Grid.h"
+#include "engine/tilemap/Tilemap.h"
+#include "tests/engine/platform/sdl/RenderTestSupport.h"
+
+namespace {
+
+using namespace render_test;
+
+constexpr eng::Color kRed{1.0f, 0.0f, 0.0f};
+constexpr eng::Color kBlue{0.0f, 0.0f, 1.0f};
+
+class SdlRendererTest : public RenderTest {
+protected:
+    // A 64x64 picture of the unit square around (0.5, 0.5), 32 pixels a unit.
+    eng::Camera* UnitCamera() {
+        auto* camera = Object("Camera", {0.5f, 0.5f, -10.0f})->AddComponent<eng::Camera>();
+        camera->orthographicSize = 1.0f;
+        camera->pixelTargetSize = {64, 64};
+        camera->pixelTargetScale = 1;
+        return camera;
+    }
+
+    eng::SpriteRenderer* Square(const std::string& name, eng::Color color, const std::string& layer, int order,
+                                eng::Transform* parent = nullptr) {
+        eng::GameObject* object = Object(name, parent ? glm::vec3(0.0f) : glm::vec3(0.5f, 0.5f, 0.0f), parent);
+        object->AddComponent<eng::BoxCollider2D>();
+        auto* renderer = object->AddComponent<eng::SpriteRenderer>();
+        renderer->color = color;
+        renderer->sortingLayerName = layer;
+        renderer->sortingOrder = order;
+        return renderer;
+    }
+
+    eng::GameObject* Group(const std::string& layer, int order, eng::Transform* parent = nullptr) {
+        eng::GameObject* object = Object("Group", parent ? glm::vec3(0.0f) : glm::vec3(0.5f, 0.5f, 0.0f), parent);
+        auto* group = object->AddComponent<eng::SortingGroup>();
+        group->sortingLayerName = layer;
+        group->sortingOrder = order;
+        return object;
+    }
+
+    // Inside the squares, clear of their outline and label.
+    static const uint8_t* Probe(const eng::Picture& picture) { return picture.At(20, 20); }
+};
+
+struct SortCase {
+    const char* name;
+    std::function<void(SdlRendererTest&)> build;
+    bool redOnTop;
+};
+
+// Red and blue unit squares on the same spot; the table says which must end up on top.
+class SortingTable : public SdlRendererTest {
+public:
+    using SdlRendererTest::Group;
+    using SdlRendererTest::Object;
+    using SdlRendererTest::Square;
+};
+
+TEST_F(SortingTable, LayersThenOrderThenHierarchy_AndGroupsSortAsOne) {
+    const std::vector<SortCase> cases = {
+        {"a later layer wins over any order",
+         [](SdlRendererTest& t) {
+             static_cast<SortingTable&>(t).Square("Red", kRed, "Floor1", -50);
+             static_cast<SortingTable&>(t).Square("Blue", kBlue, "Interactions0", 50);
+         },
+         true},
+        {"in one layer the higher order wins",
+         [](SdlRendererTest& t) {
+             static_cast<SortingTable&>(t).Square("Red", kRed, "Interactions0", 2);
+             static_cast<SortingTable&>(t).Square("Blue", kBlue, "Interactions0", 1);
+         },
+         true},
+        {"equal layer and order: later in the hierarchy wins",
+         [](SdlRendererTest& t) {
+             static_cast<SortingTable&>(t).Square("Red", kRed, "Interactions0", 0);
+             static_cast<SortingTable&>(t).Square("Blue", kBlue, "Interactions0", 0);
+         },
+         false},
+        {"an unknown layer is Default, below every listed one",
+         [](SdlRendererTest& t) {
+             static_cast<SortingTable&>(t).Square("Red", kRed, "NoSuchLayer", 100);
+             static_cast<SortingTable&>(t).Square("Blue", kBlue, "Floor0", -100);
+         },
+         false},
+        {"a group lifts its member to the group's order",
+         [](SdlRendererTest& t) {
+             auto& s = static_cast<SortingTable&>(t);
+             eng::GameObject* group = s.Group("Interactions0", 10);
+             s.Square("Red", kRed, "Interactions0", -100, group->transform());
+             s.Square("Blue", kBlue, "Interactions0", 5);
+         },
+         true},
+        {"a group's members sort among themselves",
+         [](SdlRendererTest& t) {
+             auto& s = static_cast<SortingTable&>(t);
+             eng::GameObject* group = s.Group("Interactions0", 0);
+             s.Square("Red", kRed, "Floor0", 1, group->transform());
+             s.Square("Blue", kBlue, "Floor0", 0, group->transform());
+         },
+         true},
+        {"a nested group keeps its place inside the outer one",
+         [](SdlRendererTest& t) {
+             auto& s = static_cast<SortingTable&>(t);
+             eng::GameObject* outer = s.Group("Interactions0", 0);
+             eng::GameObject* inner = s.Group("Interactions0", 5, outer->transform());
+             s.Square("Red", kRed, "Default", -100, inner->transform());
+             s.Square("Blue", kBlue, "Interactions0", 3, outer->transform());
+         },
+         true},
+        {"a disabled group does not group",
+         [](SdlRendererTest& t) {
+             auto& s = static_cast<SortingTable&>(t);
+             eng::GameObject* group = s.Group("Interactions1", 10);
+             group->GetComponent<eng::SortingGroup>()->SetEnabled(false);
+             s.Square("Red", kRed, "Interactions0", -100, group->transform());
+             s.Square("Blue", kBlue, "Interactions0", 5);
+         },
+         false},
+        {"a wall layer lies on its floor's layer, under that floor's objects",
+         [](SdlRendererTest& t) {
+             auto& s = static_cast<SortingTable&>(t);
+             s.Square("Red", kRed, "Interactions0", -100);
+             eng::GameObject* grid = s.Object("Grid");
+             grid->AddComponent<eng::Grid>();
+             auto* wall = s.Object("Wall0", glm::vec3(0.0f), grid->transform())->AddComponent<eng::Tilemap>();
+             wall->sortingLayerName = "Wall0";
+             wall->SetTile({0, 0, 0}, {1});
+         },
+         true},
+        {"a higher floor's wall covers the floor below's objects",
+         [](SdlRendererTest& t) {
+             auto& s = static_cast<SortingTable&>(t);
+             s.Square("Red", kRed, "Interactions0", 100);
+             eng::GameObject* grid = s.Object("Grid");
+             grid->AddComponent<eng::Grid>();
+             auto* wall = s.Object("Wall1", glm::vec3(0.0f), grid->transform())->AddComponent<eng::Tilemap>();
+             wall->sortingLayerName = "Wall1";
+             wall->SetTile({0, 0, 0}, {1});
+         },
+         false},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartEngine({64, 64});
+        UnitCamera();
+        c.build(*this);
+        engine->Frame(1.0f / 60.0f);
+        const eng::Picture picture = Render({64, 64});
+        const uint8_t* pixel = Probe(picture);
+        if (c.redOnTop) EXPECT_TRUE(SameColor(pixel, 255, 0, 0)) << int(pixel[0]) << "," << int(pixel[1]) << "," << int(pixel[2]);
+        else EXPECT_FALSE(SameColor(pixel, 255, 0, 0)) << "red is on top";
+        engine.reset();
+    }
+}
+
+TEST_F(SdlRendererTest, OnlyActiveEnabledRenderersDraw_AndTheLightMultipliesTheWorld) {
+    StartEngine({64, 64});
+    eng::Camera* camera = UnitCamera();
+    camera->backgroundColor = eng::Color(1.0f, 1.0f, 1.0f);
+    Square("Off", kRed, "Default", 0)->SetEnabled(false);
+    Square("Hidden", kBlue, "Default", 0)->gameObject()->SetActive(false);
+    engine->Frame(1.0f / 60.0f);
+    EXPECT_TRUE(SameColor(Probe(Render({64, 64})), 255, 255, 255));
+
+    auto* light = Object("Light")->AddComponent<eng::Light2D>();
+    light->color = eng::Color(0.5f, 1.0f, 1.0f);
+    light->intensity = 1.0f;
+    EXPECT_TRUE(SameColor(Probe(Render({64, 64})), 128, 255, 255));
+    light->color = eng::Color(1.0f, 1.0f, 1.0f);
+    light->intensity = 0.5f;
+    EXPECT_TRUE(SameColor(Probe(Render({64, 64})), 128, 128, 128));
+}
+
+// Where a picture lands: a pixel target is enlarged by its whole factor and centred in the
+// viewport, the rest black; without one the world is drawn at screen resolution.
+TEST_F(SdlRendererTest, PixelTargetIsEnlargedAndCentred_WithoutOneTheWorldIsAtScreenResolution) {
+    StartEngine({130, 70});
+    auto* camera = Object("Camera", {0.0f, 0.0f, -10.0f})->AddComponent<eng::Camera>();
+    camera->orthographicSize = 10.0f;
+    camera->backgroundColor = eng::Color(1.0f, 1.0f, 1.0f);
+    camera->pixelTargetSize = {40, 20};
+    camera->pixelTargetScale = 3;
+    camera->rect = {5.0f / 130.0f, 5.0f / 70.0f, 120.0f / 130.0f, 60.0f / 70.0f};
+    engine->Frame(1.0f / 60.0f);
+    eng::Picture picture = Render({130, 70});
+    int white = 0;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 130; ++x) {
+            const bool inside = x >= 5 && x < 125 && y >= 5 && y < 65;
+            if (inside) white += SameColor(picture.At(x, y), 255, 255, 255);
+            else EXPECT_TRUE(IsBlack(picture.At(x, y))) << x << "," << y;
+        }
+    EXPECT_EQ(white, 120 * 60);
+
+    // 70 pixels show 2 units: a unit square is 35 pixels wide.
+    camera->pixelTargetScale = 0;
+    camera->orthographicSize = 1.0f;
+    camera->rect = {};
+    Square("Red", kRed, "Default", 0)->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    picture = Render({130, 70});
+    int red = 0;
+    for (int x = 0; x < 130; ++x) red += SameColor(picture.At(x, 22), 255, 0, 0);
+    EXPECT_NEAR(red, 35 - 2, 1) << "the square less its outline, above its label";
+}
+
+TEST_F(SdlRendererTest, TextTextures_AreKeptWhileDrawnAndLetGoWhenNot) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        eng::TextRenderer text(renderer);
+        ASSERT_TRUE(text.hasFont());
+        text.BeginFrame();
+        const eng::TextRenderer::Texture kept = text.Get("Level - 1", 32);
+        const eng::TextRenderer::Texture dropped = text.Get("Once", 32);
+        ASSERT_NE(kept.texture, nullptr);
+        EXPECT_EQ(kept.height, 32);
+        EXPECT_NE(text.Get("Level - 1", 48).texture, kept.texture) << "another size is another texture";
+        text.EndFrame();
+        EXPECT_EQ(text.cachedCount(), 3);
+        for (int frame = 0; frame <= eng::TextRenderer::kKeepFrames; ++frame) {
+            text.BeginFrame();
+            EXPECT_EQ(text.Get("Level - 1", 32).texture, kept.texture);
+            text.EndFrame();
+        }
+        EXPECT_EQ(text.cachedCount(), 1);
+        EXPECT_NE(dropped.texture, nullptr);
+        EXPECT_EQ(text.Get("", 32).texture, nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+TEST_F(SdlRendererTest, AdsPanel_FitsEveryScreen_AndOffersSkipOnlyWhenAllowed) {
+    for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(2340, 1080), glm::ivec2(1080, 2340), glm::ivec2(320, 200)}) {
+        SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+        const eng::AdsPanelLayout layout = eng::AdsPanel::Layout(screen);
+        const eng::Rect full{{0.0f, 0.0f}, glm::vec2(screen)};
+        for (const eng::Rect& part : {layout.panel, layout.title, layout.countdown, layout.caption, layout.skip})
+            EXPECT_TRUE(full.Contains(part.min) && full.Contains(part.max));
+        EXPECT_TRUE(layout.panel.Contains(layout.skip.min) && layout.panel.Contains(layout.skip.max));
+        EXPECT_GT(layout.title.min.y, layout.countdown.max.y - 1.0f);
+        EXPECT_GT(layout.countdown.min.y, layout.caption.max.y - 1.0f);
+    }
+
+    StartEngine({540, 960});
+    auto ads = std::make_shared<eng::LocalAdsService>(
+        std::map<std::string, eng::AdPlacement>{{"video", {5.0f, 2.0f}}, {"rewardedVideo", {15.0f, -1.0f}}});
+    eng::Services::SetAds(ads);
+    ads->Initialize("test", true);
+    const eng::Rect skip = eng::AdsPanel::Layout({540, 960}).skip;
+    const glm::ivec2 button{static_cast<int>(skip.center().x), 960 - static_cast<int>(skip.center().y)};
+    const auto skipShown = [&] {
+        const eng::Picture picture = Render({540, 960});
+        return SameColor(picture.At(button.x - 40, button.y - 20), 242, 194, 79, 4);
+    };
+    EXPECT_EQ(eng::AdsPanel::Showing(), nullptr);
+    EXPECT_FALSE(skipShown());
+    ads->Show("rewardedVideo");
+    EXPECT_EQ(eng::AdsPanel::Showing(), ads.get());
+    ads->Update(10.0f);
+    EXPECT_FALSE(skipShown()) << "a rewarded video is never skipped";
+    ads->End(eng::ShowResult::Finished);
+    ads->Show("video");
+    EXPECT_FALSE(skipShown()) << "not before two seconds";
+    ads->Update(2.0f);
+    EXPECT_TRUE(skipShown());
+}
+
+} // namespace
