@@ -6,8 +6,6 @@
 
 #include <SDL.h>
 
-#include <execinfo.h>
-#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -68,18 +66,16 @@ constexpr int kWarmUpFrames = 120;
 
 // SDL's allocations go through these, so the count covers the renderer's own work too. They
 // forward to the C library, so memory from before the switch is freed the same way.
-bool g_trace = false;
-void Trace() { if (!g_trace) return; g_trace = false; void* b[12]; int n = backtrace(b, 12); backtrace_symbols_fd(b, n, 2); write(2, "----\n", 5); g_trace = true; }
 void* CountedMalloc(size_t size) {
-    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed); Trace();
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
 void* CountedCalloc(size_t count, size_t size) {
-    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed); Trace();
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::calloc(count, size);
 }
 void* CountedRealloc(void* p, size_t size) {
-    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed); Trace();
+    g_sdlAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::realloc(p, size);
 }
 const bool g_countSdl = SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, std::free) == 0;
@@ -202,9 +198,8 @@ void BuildRoom() {
         eng::GameObject* reflection = Object("Reflection", glm::vec3(0.0f), root->transform());
         reflection->transform()->SetLocalScale({1.0f, -1.0f, 1.0f});
         reflection->AddComponent<eng::SortingGroup>()->sortingLayerName = "Floor0";
-        auto* mirrored = reflection->AddComponent<eng::SpriteRenderer>();
-        mirrored->sprite = visual->sprite;
-        mirrored->color = eng::Color(1.0f, 1.0f, 1.0f, 0.3f);
+        // Plain, as the object templates make them.
+        reflection->AddComponent<eng::SpriteRenderer>()->sprite = visual->sprite;
     }
     for (int i = 0; i < 4; ++i) {
         auto* sparks = Object("Sparks", {2.0f + 3.0f * i, 3.0f, 0.0f})->AddComponent<eng::ParticleSystem>();
@@ -225,7 +220,7 @@ void BuildRoom() {
     eng::RectTransform* bar = Ui("TopBar", hud, {0.5f, 1.0f}, {0, -80}, {0, 160});
     bar->anchorMin = {0, 1};
     bar->anchorMax = {1, 1};
-    bar->gameObject()->AddComponent<eng::Image>()->color = eng::Color(0.12f, 0.13f, 0.2f, 0.8f);
+    bar->gameObject()->AddComponent<eng::Image>()->color = eng::Color(0.12f, 0.13f, 0.2f);  // opaque, as ui/GameMenu draws it
     const char* buttons[] = {"Restart", "Levels", "Settings"};
     for (int i = 0; i < 3; ++i) {
         eng::RectTransform* button = Ui(buttons[i], bar->transform(), {i == 0 ? 0.0f : 1.0f, 0.5f},
@@ -252,13 +247,13 @@ std::unique_ptr<eng::Engine> NewEngine() {
 // The least a frame does: one 390x180 image stretched over 2340x1080, nearest pixel.
 class BaselineCopy {
 public:
-    BaselineCopy() : _screen(kScreen) {
+    BaselineCopy() {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, kScreen.x, kScreen.y, 32, SDL_PIXELFORMAT_ARGB8888);
         _renderer = SDL_CreateSoftwareRenderer(_surface);
         SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, kImage.x, kImage.y, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < kImage.y; ++y)
             for (int x = 0; x < kImage.x; ++x)
-                static_cast<Uint32*>(image->pixels)[y * image->pitch / 4 + x] = 0xff000000u | (x * 0x10203u) ^ (y * 0x30201u);
+                static_cast<Uint32*>(image->pixels)[y * image->pitch / 4 + x] = 0xff000000u | ((x * 0x10203u) ^ (y * 0x30201u));
         _texture = SDL_CreateTextureFromSurface(_renderer, image);
         SDL_FreeSurface(image);
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
@@ -282,7 +277,6 @@ public:
     }
 
 private:
-    glm::ivec2 _screen;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
@@ -311,7 +305,6 @@ void RenderRoom(benchmark::State& state, bool withUpdate) {
         engine->Frame(eng::Engine::kFixedStep);
         renderer.Draw(*engine);
     }
-    g_trace = true; renderer.Draw(*engine); g_trace = false;
     const long long before = g_allocations.load();
     const long long sdlBefore = g_sdlAllocations.load();
     const auto start = std::chrono::steady_clock::now();

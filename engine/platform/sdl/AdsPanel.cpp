@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/platform/sdl/DrawColor.h"
+#include "engine/platform/sdl/RectFiller.h"
 #include "engine/platform/sdl/TextRenderer.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/Services.h"
@@ -54,11 +55,13 @@ AdsPanelLayout AdsPanel::Layout(glm::ivec2 screenSize) {
 }
 
 LocalAdsService* AdsPanel::Showing() {
-    auto* local = dynamic_cast<LocalAdsService*>(Services::Ads().get());
+    // Without making a service: drawing must not start one.
+    auto* local = dynamic_cast<LocalAdsService*>(Services::AdsInUse());
     return local && local->IsShowing() ? local : nullptr;
 }
 
-AdsPanel::AdsPanel(SDL_Renderer* renderer, TextRenderer& text) : _renderer(renderer), _text(text) {}
+AdsPanel::AdsPanel(SDL_Renderer* renderer, TextRenderer& text, RectFiller& fill)
+    : _renderer(renderer), _text(text), _fill(fill) {}
 
 bool AdsPanel::Draw(glm::ivec2 screenSize) {
     const LocalAdsService* ads = Showing();
@@ -67,11 +70,9 @@ bool AdsPanel::Draw(glm::ivec2 screenSize) {
     const float height = static_cast<float>(screenSize.y);
     const float unit = (layout.panel.max.x - layout.panel.min.x) / 900.0f;
 
-    draw::SetDrawColor(_renderer, kDim);
-    SDL_RenderFillRect(_renderer, nullptr);
+    _fill.Fill(nullptr, kDim);
     const SDL_Rect panel = ToSdl(layout.panel, height);
-    draw::SetDrawColor(_renderer, kPanel);
-    SDL_RenderFillRect(_renderer, &panel);
+    _fill.Fill(&panel, kPanel);
     draw::SetDrawColor(_renderer, kPanelEdge);
     for (int i = 0; i < Pixels(4.0f * unit); ++i) {
         const SDL_Rect edge{panel.x + i, panel.y + i, panel.w - 2 * i, panel.h - 2 * i};
@@ -87,8 +88,7 @@ bool AdsPanel::Draw(glm::ivec2 screenSize) {
                ToSdl(layout.caption, height), TextAlignment::Center, kCaption);
     if (ads->CanSkip()) {
         const SDL_Rect skip = ToSdl(layout.skip, height);
-        draw::SetDrawColor(_renderer, kSkip);
-        SDL_RenderFillRect(_renderer, &skip);
+        _fill.Fill(&skip, kSkip);
         _text.Draw("Skip", Pixels(64.0f * unit), skip, TextAlignment::Center, kSkipText);
     }
     return true;

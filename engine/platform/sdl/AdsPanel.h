@@ -9,6 +9,7 @@ struct SDL_Renderer;
 namespace eng {
 
 class LocalAdsService;
+class RectFiller;
 class TextRenderer;
 
 // Where the local ads panel's parts are, in screen pixels with y up from the bottom-left (the
@@ -30,13 +31,14 @@ public:
     // The local ads service while it shows an advertisement; null otherwise.
     static LocalAdsService* Showing();
 
-    AdsPanel(SDL_Renderer* renderer, TextRenderer& text);
+    AdsPanel(SDL_Renderer* renderer, TextRenderer& text, RectFiller& fill);
     // False when no advertisement shows.
     bool Draw(glm::ivec2 screenSize);
 
 private:
     SDL_Renderer* _renderer;
     TextRenderer& _text;
+    RectFiller& _fill;
 };
 
 } // namespace eng

@@ -22,9 +22,12 @@ inline void SetDrawColor(SDL_Renderer* renderer, const Color& color) {
     SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
 }
 
-inline void Tint(SDL_Texture* texture, const Color& color) {
+// `opaque`: every pixel of the texture is, so drawn without fading it is a plain copy.
+inline void Tint(SDL_Texture* texture, const Color& color, bool opaque = false) {
+    const uint8_t alpha = Channel(color.a);
     SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(color.a));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 inline Color Scaled(const Color& color, float factor) {

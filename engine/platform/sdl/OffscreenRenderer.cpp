@@ -1,7 +1,5 @@
 #include "engine/platform/sdl/OffscreenRenderer.h"
 
-#include <cstring>
-
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -9,11 +7,8 @@
 
 namespace eng {
 
-OffscreenRenderer::OffscreenRenderer(glm::ivec2 size) : _size(size) {
-    // No subsystem is needed for a software renderer; this only makes SDL's state ready.
-    SDL_Init(0);
-    Create();
-}
+// A software renderer over a surface needs no SDL subsystem, so nothing is initialised.
+OffscreenRenderer::OffscreenRenderer(glm::ivec2 size) : _size(size) { Create(); }
 
 OffscreenRenderer::~OffscreenRenderer() { Release(); }
 

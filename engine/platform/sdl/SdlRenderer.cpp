@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/AdsPanel.h"
+#include "engine/platform/sdl/RectFiller.h"
 #include "engine/platform/sdl/RenderTargetPool.h"
 #include "engine/platform/sdl/TextRenderer.h"
 #include "engine/platform/sdl/TextureCache.h"
@@ -48,9 +49,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
       _textures(std::make_unique<TextureCache>(renderer)),
       _text(std::make_unique<TextRenderer>(renderer)),
       _targets(std::make_unique<RenderTargetPool>(renderer)),
+      _fill(std::make_unique<RectFiller>(renderer)),
       _world(std::make_unique<WorldPass>(renderer, *_textures, *_text)),
-      _ui(std::make_unique<UiPass>(renderer, *_textures, *_text)),
-      _ads(std::make_unique<AdsPanel>(renderer, *_text)) {}
+      _ui(std::make_unique<UiPass>(renderer, *_textures, *_text, *_fill)),
+      _ads(std::make_unique<AdsPanel>(renderer, *_text, *_fill)) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -83,6 +85,7 @@ void SdlRenderer::Draw(Engine& engine) {
 
     _text->EndFrame();
     _targets->EndFrame();
+    _fill->EndFrame();
 }
 
 void SdlRenderer::DrawWorld(Engine& engine, const Camera& camera, glm::ivec2 output) {

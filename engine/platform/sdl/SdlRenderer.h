@@ -12,6 +12,7 @@ namespace eng {
 class AdsPanel;
 class Camera;
 class Engine;
+class RectFiller;
 class RenderTargetPool;
 class TextRenderer;
 class TextureCache;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<TextRenderer> _text;
     std::unique_ptr<RenderTargetPool> _targets;
+    std::unique_ptr<RectFiller> _fill;
     std::unique_ptr<WorldPass> _world;
     std::unique_ptr<UiPass> _ui;
     std::unique_ptr<AdsPanel> _ads;

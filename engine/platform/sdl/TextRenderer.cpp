@@ -52,13 +52,18 @@ void TextRenderer::OpenFonts() {
 }
 
 void TextRenderer::CloseFonts() {
-    for (Entry& entry : _entries)
-        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+    for (Entry& entry : _entries) Release(entry);
     _entries.clear();
     for (TTF_Font** font : {&_small, &_large}) {
         if (*font) TTF_CloseFont(*font);
         *font = nullptr;
     }
+}
+
+void TextRenderer::Release(Entry& entry) {
+    if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+    if (entry.texture.shadow) SDL_DestroyTexture(entry.texture.shadow);
+    entry.texture = {};
 }
 
 void TextRenderer::BeginFrame() {
@@ -74,7 +79,7 @@ void TextRenderer::EndFrame() {
             ++i;
             continue;
         }
-        if (_entries[i].texture.texture) SDL_DestroyTexture(_entries[i].texture.texture);
+        Release(_entries[i]);
         if (i + 1 != _entries.size()) _entries[i] = std::move(_entries.back());
         _entries.pop_back();
     }
@@ -107,8 +112,8 @@ void TextRenderer::Draw(std::string_view text, int pixelSize, const SDL_Rect& re
     const SDL_Rect at{x, rect.y + (rect.h - glyphs.height) / 2, glyphs.width, glyphs.height};
     const int offset = std::max(1, pixelSize / 16);
     const SDL_Rect shadow{at.x + offset, at.y + offset, at.w, at.h};
-    draw::Tint(glyphs.texture, Color(0.0f, 0.0f, 0.0f, color.a * 0.6f));
-    SDL_RenderCopy(_renderer, glyphs.texture, nullptr, &shadow);
+    draw::Tint(glyphs.shadow, Color(1.0f, 1.0f, 1.0f, color.a));
+    SDL_RenderCopy(_renderer, glyphs.shadow, nullptr, &shadow);
     draw::Tint(glyphs.texture, color);
     SDL_RenderCopy(_renderer, glyphs.texture, nullptr, &at);
 }
@@ -135,9 +140,25 @@ bool TextRenderer::Render(Entry& entry) {
         return false;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    if (texture) {
+    SDL_Texture* shadow = nullptr;
+    if (texture && SDL_LockSurface(surface) == 0) {
+        // Blended text comes as 32-bit ARGB: keep the coverage, darken the colour.
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                row[x] = static_cast<Uint32>(static_cast<float>(row[x] >> 24) * kShadowAlpha + 0.5f) << 24;
+        }
+        SDL_UnlockSurface(surface);
+        shadow = SDL_CreateTextureFromSurface(_renderer, surface);
+    }
+    if (texture && shadow) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        entry.texture = {texture, surface->w, surface->h};
+        SDL_SetTextureBlendMode(shadow, SDL_BLENDMODE_BLEND);
+        entry.texture = {texture, shadow, surface->w, surface->h};
+    } else {
+        if (texture) SDL_DestroyTexture(texture);
+        if (shadow) SDL_DestroyTexture(shadow);
+        texture = nullptr;
     }
     SDL_FreeSurface(surface);
     return texture != nullptr;

@@ -22,9 +22,13 @@ class TextRenderer {
 public:
     struct Texture {
         SDL_Texture* texture = nullptr;
+        // The same glyphs black at kShadowAlpha: a tint of its own, so neither texture switches
+        // between tinted and plain from draw to draw (the software renderer re-plans a blit then).
+        SDL_Texture* shadow = nullptr;
         int width = 0;
         int height = 0;
     };
+    static constexpr float kShadowAlpha = 0.6f;
 
     // A pixel font drawn from its outlines: the small cut below kLargeFrom pixels, where its
     // strokes land on whole pixels, the large one from there on.
@@ -71,6 +75,7 @@ private:
     void OpenFonts();
     void CloseFonts();
     bool Render(Entry& entry);
+    static void Release(Entry& entry);
 
     SDL_Renderer* _renderer;
     TTF_Font* _small = nullptr;

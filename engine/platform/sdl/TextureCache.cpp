@@ -13,6 +13,16 @@ namespace eng {
 
 namespace {
 
+bool Opaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 SDL_Surface* Mirrored(SDL_Surface* source, bool flipX, bool flipY) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, source->format->format);
     if (!out) return nullptr;
@@ -62,13 +72,14 @@ TextureCache::Entry& TextureCache::Find(const std::string& path) {
         SDL_FreeSurface(loaded);
     }
     if (!entry.source) ENG_LOG_ERROR("{}: cannot load the picture: {}", file, IMG_GetError());
+    else entry.opaque = Opaque(entry.source);
     return entry;
 }
 
-SDL_Texture* TextureCache::Variant(Entry& entry, bool flipX, bool flipY) {
-    if (!entry.source) return nullptr;
+TextureCache::Texture TextureCache::Variant(Entry& entry, bool flipX, bool flipY) {
+    if (!entry.source) return {};
     SDL_Texture*& texture = entry.textures[(flipX ? 1 : 0) | (flipY ? 2 : 0)];
-    if (texture) return texture;
+    if (texture) return {texture, entry.opaque};
     SDL_Surface* pixels = (flipX || flipY) ? Mirrored(entry.source, flipX, flipY) : entry.source;
     if (pixels) texture = SDL_CreateTextureFromSurface(_renderer, pixels);
     if (pixels && pixels != entry.source) SDL_FreeSurface(pixels);
@@ -77,27 +88,26 @@ SDL_Texture* TextureCache::Variant(Entry& entry, bool flipX, bool flipY) {
         ENG_LOG_ERROR("cannot make a texture of a picture: {}", SDL_GetError());
         SDL_FreeSurface(entry.source);
         entry.source = nullptr;
-        return nullptr;
+        return {};
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return texture;
+    return {texture, entry.opaque};
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, bool flipX, bool flipY) {
-    if (sprite.missing()) return nullptr;
+TextureCache::Texture TextureCache::Get(const Sprite& sprite, bool flipX, bool flipY) {
+    if (sprite.missing()) return {};
     return Variant(Find(sprite.path()), flipX, flipY);
 }
 
-SDL_Texture* TextureCache::GetByName(const std::string& name, bool flipX, bool flipY) {
-    if (name.empty()) return nullptr;
+TextureCache::Texture TextureCache::GetByName(const std::string& name, bool flipX, bool flipY) {
+    if (name.empty()) return {};
     auto it = _byName.find(name);
     if (it == _byName.end()) {
         const Sprite* sprite = Resources::Load<Sprite>(name);
         Entry* entry = sprite && !sprite->missing() ? &Find(sprite->path()) : nullptr;
         it = _byName.emplace(name, entry).first;
     }
-    return it->second ? Variant(*it->second, flipX, flipY) : nullptr;
+    return it->second ? Variant(*it->second, flipX, flipY) : Texture{};
 }
 
 } // namespace eng

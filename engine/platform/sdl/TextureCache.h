@@ -17,6 +17,13 @@ class Sprite;
 // per copy.
 class TextureCache {
 public:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        // Every pixel opaque: drawn untinted it is copied, not blended.
+        bool opaque = false;
+        explicit operator bool() const { return texture != nullptr; }
+    };
+
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -26,20 +33,21 @@ public:
     void BeginFrame();
 
     // Null for a missing sprite or a file that does not load (logged once per file).
-    SDL_Texture* Get(const Sprite& sprite, bool flipX = false, bool flipY = false);
+    Texture Get(const Sprite& sprite, bool flipX = false, bool flipY = false);
     // By resource name ("sprite:tiles/ground"), as tiles name their pictures; null for none.
-    SDL_Texture* GetByName(const std::string& name, bool flipX = false, bool flipY = false);
+    Texture GetByName(const std::string& name, bool flipX = false, bool flipY = false);
 
     void Clear();
 
 private:
     struct Entry {
         SDL_Surface* source = nullptr;           // null when the file did not load
+        bool opaque = false;
         std::array<SDL_Texture*, 4> textures{};  // by flipX | flipY << 1
     };
 
     Entry& Find(const std::string& path);
-    SDL_Texture* Variant(Entry& entry, bool flipX, bool flipY);
+    Texture Variant(Entry& entry, bool flipX, bool flipY);
 
     SDL_Renderer* _renderer;
     std::string _root;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Sprite.h"
 #include "engine/platform/sdl/DrawColor.h"
+#include "engine/platform/sdl/RectFiller.h"
 #include "engine/platform/sdl/TextRenderer.h"
 #include "engine/platform/sdl/TextureCache.h"
 #include "engine/ui/Canvas.h"
@@ -26,8 +27,8 @@ SDL_Rect ToSdl(const Rect& rect, float screenHeight) {
 
 } // namespace
 
-UiPass::UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text)
-    : _renderer(renderer), _textures(textures), _text(text) {}
+UiPass::UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text, RectFiller& fill)
+    : _renderer(renderer), _textures(textures), _text(text), _fill(fill) {}
 
 void UiPass::Collect(const GameObject& object, int layer, const Canvas* root) {
     if (!object.activeInHierarchy()) return;
@@ -70,13 +71,12 @@ void UiPass::DrawImage(const Image& image, float screenHeight) {
     const SDL_Rect rect = ToSdl(rectTransform->ScreenRect(), screenHeight);
     if (rect.w <= 0 || rect.h <= 0) return;
     const Sprite* sprite = image.sprite.Get();
-    if (SDL_Texture* texture = sprite ? _textures.Get(*sprite) : nullptr) {
-        draw::Tint(texture, image.color);
-        SDL_RenderCopy(_renderer, texture, nullptr, &rect);
+    if (const TextureCache::Texture picture = sprite ? _textures.Get(*sprite) : TextureCache::Texture{}) {
+        draw::Tint(picture.texture, image.color, picture.opaque);
+        SDL_RenderCopy(_renderer, picture.texture, nullptr, &rect);
         return;
     }
-    draw::SetDrawColor(_renderer, image.color);
-    SDL_RenderFillRect(_renderer, &rect);
+    _fill.Fill(&rect, image.color);
 }
 
 void UiPass::DrawText(const Text& text, const Canvas* root, float screenHeight) {

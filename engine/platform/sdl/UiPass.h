@@ -13,6 +13,7 @@ class Engine;
 class GameObject;
 class Graphic;
 class Image;
+class RectFiller;
 class Text;
 class TextRenderer;
 class TextureCache;
@@ -22,7 +23,7 @@ class TextureCache;
 // graphics depth-first, so children cover their parent.
 class UiPass {
 public:
-    UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text);
+    UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text, RectFiller& fill);
 
     void Draw(Engine& engine, glm::ivec2 screenSize);
     // Graphics drawn by the last Draw.
@@ -47,6 +48,7 @@ private:
     SDL_Renderer* _renderer;
     TextureCache& _textures;
     TextRenderer& _text;
+    RectFiller& _fill;
     std::vector<Layer> _layers;
     std::vector<Item> _items;
 };

@@ -262,7 +262,9 @@ void WorldPass::DrawSprite(const SpriteRenderer& renderer) {
 
     const Sprite* sprite = renderer.sprite.Get();
     // Turned pictures are mirrored by the copy itself; straight ones use a mirrored texture.
-    SDL_Texture* texture = sprite ? _textures.Get(*sprite, flipX && !turned, flipY && !turned) : nullptr;
+    const TextureCache::Texture picture =
+        sprite ? _textures.Get(*sprite, flipX && !turned, flipY && !turned) : TextureCache::Texture{};
+    SDL_Texture* texture = picture.texture;
     glm::vec2 worldSize{1.0f};
     if (texture) {
         int w = 0, h = 0;
@@ -276,7 +278,7 @@ void WorldPass::DrawSprite(const SpriteRenderer& renderer) {
         DrawPlaceholder(rect, PlaceholderColor(renderer), PlaceholderLabel(renderer));
         return;
     }
-    draw::Tint(texture, renderer.color);
+    draw::Tint(texture, renderer.color, picture.opaque);
     if (!turned) {
         SDL_RenderCopy(_renderer, texture, nullptr, &rect);
         return;
@@ -301,7 +303,9 @@ void WorldPass::DrawTiles(const Tilemap& tiles) {
         double angle = 0.0;
         // A mirrored room mirrors its tiles; y runs down on screen.
         TileFlips(tile, b.x < a.x, b.y > a.y, flipX, flipY, angle);
-        SDL_Texture* texture = _textures.GetByName(tile.sprite, angle == 0.0 && flipX, angle == 0.0 && flipY);
+        const TextureCache::Texture picture =
+            _textures.GetByName(tile.sprite, angle == 0.0 && flipX, angle == 0.0 && flipY);
+        SDL_Texture* texture = picture.texture;
         if (!texture) {
             const Color fill = PlaceholderColor(layerName, cell);
             draw::SetDrawColor(_renderer, fill);
@@ -312,7 +316,7 @@ void WorldPass::DrawTiles(const Tilemap& tiles) {
             }
             return;
         }
-        draw::Tint(texture, Color());
+        draw::Tint(texture, Color(), picture.opaque);
         if (angle == 0.0) {
             SDL_RenderCopy(_renderer, texture, nullptr, &rect);
             return;
