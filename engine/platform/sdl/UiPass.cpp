@@ -13,6 +13,7 @@
 #include "engine/platform/sdl/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Navigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -24,6 +25,9 @@ namespace {
 SDL_Rect ToSdl(const Rect& rect, float screenHeight) {
     return draw::SnapRect(rect.min.x, screenHeight - rect.max.y, rect.max.x, screenHeight - rect.min.y);
 }
+
+// The focus frame: bright, so it shows on every placeholder colour.
+constexpr Color kFocusColor{1.0f, 0.85f, 0.2f, 1.0f};
 
 } // namespace
 
@@ -63,6 +67,21 @@ void UiPass::Draw(Engine& engine, glm::ivec2 screenSize) {
         if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, height);
         else if (auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, _layers[item.layer].root, height);
     }
+    DrawFocus(height);
+}
+
+void UiPass::DrawFocus(float screenHeight) {
+    // Keyboard and gamepad players must see where Enter will press.
+    const GameObject* focused = Navigation::Focused();
+    const RectTransform* rectTransform = focused ? focused->GetComponent<RectTransform>() : nullptr;
+    if (!rectTransform) return;
+    const SDL_Rect rect = ToSdl(rectTransform->ScreenRect(), screenHeight);
+    const int width = std::max(2, rect.h / 24);
+    const SDL_Rect sides[] = {{rect.x - width, rect.y - width, rect.w + 2 * width, width},
+                              {rect.x - width, rect.y + rect.h, rect.w + 2 * width, width},
+                              {rect.x - width, rect.y, width, rect.h},
+                              {rect.x + rect.w, rect.y, width, rect.h}};
+    for (const SDL_Rect& side : sides) _fill.Fill(&side, kFocusColor);
 }
 
 void UiPass::DrawImage(const Image& image, float screenHeight) {

@@ -20,7 +20,8 @@ class TextureCache;
 
 // Every shown canvas at screen resolution, in the order the event system hit-tests them
 // (reversed): canvases by sortingOrder, equal ones in scene order, and inside a canvas its
-// graphics depth-first, so children cover their parent.
+// graphics depth-first, so children cover their parent. The control with the keyboard focus
+// gets a frame on top.
 class UiPass {
 public:
     UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text, RectFiller& fill);
@@ -44,6 +45,7 @@ private:
     void Collect(const GameObject& object, int layer, const Canvas* root);
     void DrawImage(const Image& image, float screenHeight);
     void DrawText(const Text& text, const Canvas* root, float screenHeight);
+    void DrawFocus(float screenHeight);
 
     SDL_Renderer* _renderer;
     TextureCache& _textures;

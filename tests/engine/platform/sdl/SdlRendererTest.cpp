@@ -17,6 +17,11 @@
 #include "engine/services/LocalAdsService.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Navigation.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/platform/sdl/RenderTestSupport.h"
 
 namespace {
@@ -283,6 +288,28 @@ TEST_F(SdlRendererTest, AdsPanel_FitsEveryScreen_AndOffersSkipOnlyWhenAllowed) {
     EXPECT_FALSE(skipShown()) << "not before two seconds";
     ads->Update(2.0f);
     EXPECT_TRUE(skipShown());
+}
+
+} // namespace
+
+namespace {
+
+// Keyboard and gamepad players see where Enter will press: a frame around the focused control.
+TEST_F(SdlRendererTest, TheFocusedControlIsFramed) {
+    StartEngine({200, 200});
+    auto* canvas = Object("Page")->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {200, 200};
+    eng::GameObject* button = Object("Button", glm::vec3(0.0f), canvas->transform());
+    auto* rect = button->AddComponent<eng::RectTransform>();
+    rect->sizeDelta = {80, 40};
+    button->AddComponent<eng::Image>()->color = eng::Color(0.0f, 0.0f, 1.0f);
+    button->AddComponent<eng::Button>();
+    engine->Frame(1.0f / 60.0f);
+    // Just outside the button's top edge: (100, 79) in SDL rows is 1 px above the 40 px tall rect.
+    EXPECT_FALSE(SameColor(Render({200, 200}).At(100, 79), 255, 217, 51));
+    eng::Navigation::SetFocus(button);
+    EXPECT_TRUE(SameColor(Render({200, 200}).At(100, 79), 255, 217, 51));
+    EXPECT_TRUE(SameColor(Render({200, 200}).At(100, 100), 0, 0, 255)) << "the control itself is not covered";
 }
 
 } // namespace
