@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", screenshot, "Write the picture of the last frame to this PNG file (no display needed)");
     cli.add_option("--size", size, "The screen for --screenshot or the window, WxH in pixels");
+    bool exitAfterFirstFrame = false;
+    cli.add_flag("--exit-after-first-frame", exitAfterFirstFrame, "Quit once the window shows its first frame");
     cli.add_option("--data-dir", dataDir, "Where saves and preferences live");
     cli.add_option("--assets", assets, "The assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
@@ -108,5 +110,6 @@ int main(int argc, char** argv) {
     app::WindowedOptions window;
     window.size = screen;
     window.headlessFrames = frames;
+    window.exitAfterFirstFrame = exitAfterFirstFrame;
     return app::RunWindowed(window);
 }

@@ -1,0 +1,88 @@
+// Start-up to the first presented frame, and the memory it takes, of the game's window beside a
+// bare SDL2 program that opens a window and presents one cleared frame, on the same video driver
+// (dummy unless SDL_VIDEODRIVER says otherwise). Each run is a fresh process: the time is from
+// the spawn to the exit right after the first frame, the memory the process's peak resident set.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double seconds = 0.0;
+    long peakKilobytes = 0;
+    bool ok = false;
+};
+
+Run Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return {};
+    Run run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakKilobytes = usage.ru_maxrss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+void Measure(benchmark::State& state, const std::vector<std::string>& command) {
+    long peak = 0;
+    for (auto _ : state) {
+        const Run run = Spawn(command);
+        if (!run.ok) {
+            state.SkipWithError(("could not run " + command.front()).c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    state.counters["peakRSS_KB"] = static_cast<double>(peak);
+}
+
+// The game's data stays in a scratch folder.
+std::string ScratchFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/tumbledown-startup-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder;
+}
+
+void BM_Startup_BareSdlWindow(benchmark::State& state) { Measure(state, {TD_BARE_WINDOW}); }
+BENCHMARK(BM_Startup_BareSdlWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Startup_GameToFirstFrame(benchmark::State& state) {
+    Measure(state, {TD_PROGRAM, "--data-dir", ScratchFolder(), "--exit-after-first-frame", "--log-level", "off"});
+}
+BENCHMARK(BM_Startup_GameToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The same driver for both; a display, when there is one, only if asked for.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(ScratchFolder(), ignored);
+    return 0;
+}
