@@ -52,16 +52,6 @@ GameObject* FirstHandlerUpward(GameObject* from) {
     return nullptr;
 }
 
-// Calls every active and enabled T on `object`; handles first, as a handler may add or destroy
-// components.
-template <class T, class Call>
-void Deliver(GameObject& object, Call call) {
-    std::vector<Ref<Component>> handlers;
-    for (auto& c : object.components())
-        if (dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
-    for (const Ref<Component>& c : handlers)
-        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<T*>(c.Get()));
-}
 
 } // namespace
 
@@ -95,7 +85,7 @@ void EventSystem::Process(const InputEvents& events) {
             _pressed = down ? down : click;
             _clickTarget = click;
             const PointerEventData data{position, hits.front()};
-            if (down) Deliver<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+            if (down) DeliverPointerEvent<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         }
     }
     if (events.pointerReleased) {
@@ -106,10 +96,10 @@ void EventSystem::Process(const InputEvents& events) {
         if (!pressed && !click) return;
         const std::vector<GameObject*> hits = RaycastAll(position);
         const PointerEventData data{position, hits.empty() ? nullptr : hits.front()};
-        if (pressed) Deliver<IPointerUpHandler>(*pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        if (pressed) DeliverPointerEvent<IPointerUpHandler>(*pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         // A release over another control, or off the interface, is no click.
         if (click && !hits.empty() && FirstHandlerUpward<IPointerClickHandler>(hits.front()) == click.Get())
-            Deliver<IPointerClickHandler>(*click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+            DeliverPointerEvent<IPointerClickHandler>(*click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
 }
 

@@ -127,23 +127,13 @@ int Nearest(int from, glm::vec2 direction) {
     return best;
 }
 
-// Every active and enabled T on `object`; handlers first, as one may add or destroy components.
-template <class T, class Call>
-void Deliver(GameObject& object, Call call) {
-    std::vector<Ref<Component>> handlers;
-    for (auto& c : object.components())
-        if (dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
-    for (const Ref<Component>& c : handlers)
-        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<T*>(c.Get()));
-}
-
 // What a pointer press and release on the control would do.
 void Activate(GameObject& object, const Rect& rect) {
     const Ref<GameObject> target(&object);
     const PointerEventData data{rect.center(), &object};
-    Deliver<IPointerDownHandler>(object, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-    if (target) Deliver<IPointerUpHandler>(*target, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (target) Deliver<IPointerClickHandler>(*target, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    DeliverPointerEvent<IPointerDownHandler>(object, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (target) DeliverPointerEvent<IPointerUpHandler>(*target, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (target) DeliverPointerEvent<IPointerClickHandler>(*target, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 } // namespace

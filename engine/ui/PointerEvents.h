@@ -1,10 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
-namespace eng {
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
-class GameObject;
+namespace eng {
 
 // What the event system hands a pointer handler: where (screen pixels, y up) and the object hit.
 struct PointerEventData {
@@ -30,5 +34,16 @@ public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& eventData) = 0;
 };
+
+// Calls `call` on every active and enabled T of `object`. The handlers are listed first: one may
+// add or destroy components.
+template <class T, class Call>
+void DeliverPointerEvent(GameObject& object, Call call) {
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : object.components())
+        if (dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& c : handlers)
+        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<T*>(c.Get()));
+}
 
 } // namespace eng
