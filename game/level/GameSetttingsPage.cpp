@@ -3,6 +3,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
+#include "game/grid/InputController.h"
 #include "game/level/GameSettingButtonBase.h"
 #include "game/level/GameSettingsConfigData.h"
 
@@ -30,10 +31,17 @@ void GameSetttingsPage::Initialize() {
 
 void GameSetttingsPage::Show() {
     if (eng::Canvas* canvas = _canvas.Get()) canvas->SetEnabled(true);
+    // The figure waits while the page is up: its arrows move the focus, not the figure behind it.
+    if (!_holdsInput) _gateWhenShown = InputController::CanMove;
+    _holdsInput = true;
+    InputController::CanMove = false;
 }
 
 void GameSetttingsPage::Hide() {
     if (eng::Canvas* canvas = _canvas.Get()) canvas->SetEnabled(false);
+    // Back to what it was: a level selection open underneath still holds the figure.
+    if (_holdsInput) InputController::CanMove = _gateWhenShown;
+    _holdsInput = false;
 }
 
 void GameSetttingsPage::ChangeGameSettingTo(GameSettingType gameSetting, bool enable) {

@@ -174,6 +174,11 @@ TEST_F(GameSessionTest, MenuRestartsTheLevel_OpensTheLevelSelection_AndStoresSet
     EXPECT_EQ(settings["pages"], (ordered_json{"GameSetttingsPage"}));
     Last(session, "tap:Menu/GameMenu/Pages/SettingsPage/Panel/Shake");
     EXPECT_EQ(eng::PlayerPrefs::GetString("Shake"), "False");
+    // The figure waits while the settings are up, and moves once they are closed.
+    const ordered_json held = Last(session, "D");
+    EXPECT_EQ(held["player"]["cell"], chosen["player"]["cell"]);
+    Last(session, "tap:Menu/GameMenu/Pages/SettingsPage/Panel/Close");
+    EXPECT_NE(Last(session, "D")["player"]["cell"], chosen["player"]["cell"]);
 }
 
 TEST_F(GameSessionTest, TheTitleScreenStartsTheAnalyticsSession) {
