@@ -61,7 +61,12 @@ int RunWindowed(const WindowedOptions& options) {
         last = now;
         // A minimised window keeps polling (to hear it come back) but gives the game no time.
         engine->Frame(sdl.paused() ? 0.0f : dt);
-        if (options.exitAfterFirstFrame) break;
+        if (options.exitAfterFirstFrame) {
+            // The line marks the moment for whoever measures start-up; shutting down is not start-up.
+            std::printf("first frame\n");
+            std::fflush(stdout);
+            break;
+        }
         if (sdl.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // The mixer goes first: it needs SDL, which the window's platform shuts down. The scene goes

@@ -1,12 +1,14 @@
 // Start-up to the first presented frame, and the memory it takes, of the game's window beside a
 // bare SDL2 program that opens a window and presents one cleared frame, on the same video driver
 // (dummy unless SDL_VIDEODRIVER says otherwise). Each run is a fresh process: the time is from
-// the spawn to the exit right after the first frame, the memory the process's peak resident set.
+// the spawn to the line "first frame" each program prints once it has presented (its shutdown is
+// not counted), the memory the process's peak resident set.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,14 +30,32 @@ Run Spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&files, out[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return {};
+    }
+    // Up to the end of the first line: the program has presented its first frame.
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n') {}
+    const auto firstFrame = std::chrono::steady_clock::now();
+    while (read(out[0], &c, 1) == 1) {}
+    close(out[0]);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return {};
     Run run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(firstFrame - start).count();
     run.peakKilobytes = usage.ru_maxrss;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;

@@ -1,5 +1,7 @@
 // The least a windowed program does before its first picture: open a window, clear it, present
 // it once. bench_startup measures the game beside it on the same video driver.
+#include <cstdio>
+
 #include <SDL.h>
 
 int main(int, char**) {
@@ -12,6 +14,8 @@ int main(int, char**) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    std::printf("first frame\n");
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
