@@ -1,5 +1,6 @@
 #include "app/PlayCommand.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "app/GameSession.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderStore.h"
 
 namespace app {
 
@@ -41,6 +43,7 @@ int RunPlay(const PlayOptions& options) {
     if (!options.dataDir.empty()) eng::DataFolder::Set(options.dataDir);
     const std::vector<std::string> steps = SplitScript(options.script);
 
+    const std::uint64_t failedBefore = eng::DataFolderStore::FailedSaves();
     int code = 0;
     int taken = 0;
     {
@@ -60,8 +63,12 @@ int RunPlay(const PlayOptions& options) {
             std::printf("%s\n", session.Report(taken, step).dump().c_str());
         }
     }
-    const nlohmann::ordered_json summary = {{"done", code == 0}, {"steps", taken}, {"progress", SavedProgress()}};
+    // The session has ended, and with it the last save.
+    const bool saved = eng::DataFolderStore::FailedSaves() == failedBefore;
+    const nlohmann::ordered_json summary = {
+        {"done", code == 0}, {"steps", taken}, {"saved", saved}, {"progress", SavedProgress()}};
     std::printf("%s\n", summary.dump().c_str());
+    if (code == 0 && !saved) code = 3;
     return code;
 }
 

@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "app/Simulation.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderStore.h"
 #include "game/level/GameDataManager.h"
 #include "game/services/AdNetworkManager.h"
 #include "game/services/AdvertiseManager.h"
@@ -38,8 +40,8 @@ void PrintLine(const nlohmann::ordered_json& line, bool json) {
         return;
     }
     if (line.contains("done")) {
-        std::printf("%d swipes, %d deaths, %d coins\n", line["swipes"].get<int>(), line["deaths"].get<int>(),
-                    line["coins"].get<int>());
+        std::printf("%d swipes, %d deaths, %d coins%s\n", line["swipes"].get<int>(), line["deaths"].get<int>(),
+                    line["coins"].get<int>(), line["saved"].get<bool>() ? "" : "; progress NOT saved");
         return;
     }
     const auto& steps = line["steps"];
@@ -72,7 +74,9 @@ int RunSimulate(const SimulateOptions& options) {
         eng::DataFolder::Set(options.dataDir);
     }
 
+    const std::uint64_t failedBefore = eng::DataFolderStore::FailedSaves();
     int code = 0;
+    nlohmann::ordered_json summary;
     {
         Simulation simulation;
         if (!simulation.Load(options.map, error)) {
@@ -80,11 +84,18 @@ int RunSimulate(const SimulateOptions& options) {
             code = 2;
         } else {
             for (game::Direction d : swipes) PrintLine(simulation.Swipe(d), options.json);
-            PrintLine(simulation.Summary(), options.json);
+            summary = simulation.Summary();
         }
     }
     game::AdvertiseManager::DestroyInstance();
+    // Leaving saves the progress: the summary waits for it.
     game::GameDataManager::DestroyInstance();
+    if (code == 0) {
+        const bool saved = eng::DataFolderStore::FailedSaves() == failedBefore;
+        summary["saved"] = saved;
+        PrintLine(summary, options.json);
+        if (!saved) code = 3;
+    }
     if (!scratch.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);

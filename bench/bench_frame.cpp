@@ -1,21 +1,19 @@
-// One frame of a room beside an empty frame, in the same run: the room has 40 objects (each
-// with a draw-order group, an animated visual and a reflection) and, in the first case, 10 live
-// effects whose looping particle systems keep a steady number of particles in flight. Then the
+// One frame of a room beside an empty frame and beside 40 bare components, in the same run: the
+// room has 40 objects (each with a draw-order group, an animated visual and a reflection) and,
+// in the first case, 10 live effects whose looping particle systems keep a steady number of particles in flight. Then the
 // game scene as it is played (room, figure, HUD, menu, level selection, hint manager, services)
 // beside the same starter room alone with its figure. Heap allocations per frame are counted too.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <filesystem>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/sinks/null_sink.h>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,19 +38,6 @@
 #include "game/objects/EffectManager.h"
 #include "game/objects/Lava.h"
 #include "game/objects/Wall.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counted allocations; kept out of line so the compiler does not pair malloc with delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -154,9 +139,9 @@ void PlayEffects() {
 
 void RunFrames(benchmark::State& state, const std::unique_ptr<eng::Engine>& engine) {
     engine->RunFrames(kWarmUpFrames);
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) engine->Frame(eng::Engine::kFixedStep);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
                                                         benchmark::Counter::kAvgIterations);
 }
 
@@ -166,6 +151,22 @@ void BM_Frame_Empty(benchmark::State& state) {
     RunFrames(state, engine);
 }
 BENCHMARK(BM_Frame_Empty);
+
+// Baseline for the room's per-object cost: as many bare components as the room has objects, each
+// on its own object, whose update writes one field.
+class Ticker : public eng::Component {
+public:
+    void Update(float dt) override { last = dt; }
+    float last = 0.0f;
+};
+
+void BM_Frame_Bare40(benchmark::State& state) {
+    QuietLog quiet;
+    auto engine = NewEngine();
+    for (int i = 0; i < kObjects; ++i) eng::GameObject::Create("Ticker")->AddComponent<Ticker>();
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_Frame_Bare40);
 
 void BM_Frame_Room40(benchmark::State& state) {
     QuietLog quiet;

@@ -1,24 +1,27 @@
 // The grid's hot paths beside their baselines: one probe; the registry's lookup among 50 objects
 // beside a bare scan of their 50 positions; a swipe-shaped run of 40 probes along a corridor
-// beside the raw tile look-ups it needs. Heap allocations per iteration are counted too.
+// beside the raw tile look-ups it needs; a room of 1,000 template objects built and collected
+// beside the same count of bare objects. Heap allocations per iteration are counted too.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <spdlog/sinks/null_sink.h>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Blueprint.h"
+#include "engine/data/Template.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
+#include "game/GameRegistration.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/InputMgr.h"
 #include "game/grid/ObjectManager.h"
@@ -26,19 +29,6 @@
 #include "game/objects/InteractableObject.h"
 #include "game/objects/Lava.h"
 #include "game/objects/Wall.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counted allocations; kept out of line so the compiler does not pair malloc with delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -117,7 +107,7 @@ private:
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 
@@ -125,7 +115,7 @@ void BM_Probe_OpenCell(benchmark::State& state) {
     Room room(0);
     QuietLog quiet(eng::LogLevel::Off);
     const glm::vec2 from = room.Center(3, 0);
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         PlayerMoveStep step = room.grid->GetMovement(from, Direction::Right, 0, 1);
         benchmark::DoNotOptimize(step);
@@ -139,7 +129,7 @@ void BM_GetObject_Among50(benchmark::State& state) {
     QuietLog quiet(eng::LogLevel::Off);
     // The last registered object: every entry is looked at.
     const glm::vec2 at = room.Center(0, 2);
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(room.registry->GetObject(at, 0));
     ReportAllocations(state, before);
 }
@@ -188,7 +178,7 @@ void CorridorPlan(benchmark::State& state, int objects, eng::LogLevel level) {
     plan.reserve(kPasses);
     const glm::vec2 start = room.Center(0, 0);
     const glm::vec2 v = room.grid->GetDirectionVector(Direction::Right);
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         plan.clear();
         glm::vec2 from = start;
@@ -256,5 +246,97 @@ void BM_CorridorTileLookups(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CorridorTileLookups);
+
+// A room as a map builds one: Room / Grid (the grid, its rules and a floor layer) beside
+// Room / Objects (the registry) / Objects0 holding the objects, made from one template and
+// collected by the registry. Each object finds its room's grid while it is initialized.
+constexpr int kRoomObjects = 1000;
+
+constexpr const char* kRoomObjectJson = R"({
+  "name": "Crate",
+  "components": [
+    {"type": "InteractableObject", "fields": {"playerState": "Stop", "visual": "Visual",
+                                              "reflectionSort": "Reflection:SortingGroup"}},
+    {"type": "SortingGroup"}],
+  "children": [
+    {"name": "Visual", "components": [{"type": "SpriteRenderer"}]},
+    {"name": "Reflection", "transform": {"scale": [1, -1, 1]}, "components": [
+      {"type": "SortingGroup"}, {"type": "SpriteRenderer"}]}]
+})";
+
+const eng::Blueprint& RoomObjectTemplate() {
+    static const std::shared_ptr<eng::Blueprint> blueprint = [] {
+        game::RegisterGameComponents();
+        std::string error;
+        return eng::Blueprint::ParseTemplate(nlohmann::json::parse(kRoomObjectJson), "templates/bench/Crate.json",
+                                             error);
+    }();
+    return *blueprint;
+}
+
+glm::vec3 RoomCell(int i) { return {i % 40 + 0.5f, i / 40 + 0.5f, 0.0f}; }
+
+// The room's frame without its objects: the container they go into.
+eng::Transform* EmptyRoom() {
+    eng::GameObject* root = nullptr;
+    eng::Transform* container = nullptr;
+    {
+        eng::Engine::DeferAwake defer;
+        root = eng::GameObject::Create("Room");
+        eng::GameObject* gridObject = eng::GameObject::Create("Grid", root->transform());
+        auto* grid = gridObject->AddComponent<game::GridManager>();
+        grid->grid = gridObject->AddComponent<eng::Grid>();
+        eng::Tilemap* floor = eng::GameObject::Create("Floor0", gridObject->transform())->AddComponent<eng::Tilemap>();
+        for (int i = 0; i < kRoomObjects; ++i) floor->SetTile(glm::ivec3(RoomCell(i)), {});
+        grid->floors.emplace_back(floor);
+        grid->CurrentFloor = floor;
+        eng::GameObject* objects = eng::GameObject::Create("Objects", root->transform());
+        grid->objectManager = objects->AddComponent<game::ObjectManager>();
+        container = eng::GameObject::Create("Objects0", objects->transform())->transform();
+    }
+    eng::Engine::Current().ActivateTree(*root);
+    return container;
+}
+
+// Each iteration builds in a fresh engine; making and dropping the engine is not timed.
+template <class Fill>
+void BuildRooms(benchmark::State& state, Fill&& fill) {
+    QuietLog quiet(eng::LogLevel::Off);
+    RoomObjectTemplate();
+    long long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<eng::Engine>(std::make_unique<eng::HeadlessPlatform>());
+        state.ResumeTiming();
+        const long long before = bench::Allocations();
+        fill(*EmptyRoom());
+        allocations += bench::Allocations() - before;
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_BuildRoom_1000TemplateObjects(benchmark::State& state) {
+    BuildRooms(state, [](eng::Transform& container) {
+        for (int i = 0; i < kRoomObjects; ++i)
+            eng::Instantiate(RoomObjectTemplate(), &container)->transform()->SetPosition(RoomCell(i));
+        auto* registry = container.parent()->gameObject()->GetComponent<game::ObjectManager>();
+        registry->GetFloors();
+        registry->GetInteractables();
+    });
+}
+BENCHMARK(BM_BuildRoom_1000TemplateObjects)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same count of bare objects placed in the same container.
+void BM_BuildRoom_1000BareObjects(benchmark::State& state) {
+    BuildRooms(state, [](eng::Transform& container) {
+        for (int i = 0; i < kRoomObjects; ++i)
+            eng::GameObject::Create("Crate", &container)->transform()->SetPosition(RoomCell(i));
+    });
+}
+BENCHMARK(BM_BuildRoom_1000BareObjects)->Unit(benchmark::kMillisecond);
 
 } // namespace

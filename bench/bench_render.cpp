@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <spdlog/sinks/null_sink.h>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,18 +42,8 @@
 #include "game/level/PixelCamera.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
 std::atomic<long long> g_sdlAllocations{0};
 }
-
-// Counted allocations; kept out of line so the compiler does not pair malloc with delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -284,10 +274,10 @@ private:
 
 void BM_Baseline_Copy390x180To2340x1080(benchmark::State& state) {
     BaselineCopy copy;
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     const long long sdlBefore = g_sdlAllocations.load();
     for (auto _ : state) copy.Frame();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
                                                         benchmark::Counter::kAvgIterations);
     state.counters["sdl_allocs/frame"] = benchmark::Counter(
         static_cast<double>(g_sdlAllocations.load() - sdlBefore), benchmark::Counter::kAvgIterations);
@@ -305,7 +295,7 @@ void RenderRoom(benchmark::State& state, bool withUpdate) {
         engine->Frame(eng::Engine::kFixedStep);
         renderer.Draw(*engine);
     }
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     const long long sdlBefore = g_sdlAllocations.load();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -314,7 +304,7 @@ void RenderRoom(benchmark::State& state, bool withUpdate) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / frames;
     state.counters["sdl_allocs/frame"] = static_cast<double>(g_sdlAllocations.load() - sdlBefore) / frames;
     // The baseline measured right after, in the same run, for the ratio the target is set on.
     BaselineCopy copy;

@@ -21,6 +21,10 @@ void Component::SetEnabled(bool enabled) {
         engine.DeliverDisable(*this);
 }
 
+void Component::Update(float) { Engine::SkipFromNowOn(*this, Engine::kSkipsUpdate); }
+
+void Component::LateUpdate() { Engine::SkipFromNowOn(*this, Engine::kSkipsLateUpdate); }
+
 bool Component::isActiveAndEnabled() const {
     return _enabled && !_destroying && _gameObject && _gameObject->activeInHierarchy();
 }

@@ -29,8 +29,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void LateUpdate() {}
+    // The base versions tell the engine the component has nothing to do there, and it is not
+    // asked again; an override never calls them.
+    virtual void Update(float dt);
+    virtual void LateUpdate();
     virtual void OnDestroy() {}
 
     // Scene-set fields, listed once for the loader, the inspector and state dumps.

@@ -72,6 +72,7 @@ void Engine::RunFrames(int frames, float dt) {
 void Engine::OnComponentAdded(Component& c) {
     c._liveIndex = static_cast<int>(_live.size());
     _live.push_back(&c);
+    _liveSkips.push_back(0);
     _toStart.emplace_back(&c);
     if (_deferAwake > 0 || !c._gameObject->activeInHierarchy()) return;
     DeliverAwake(c);
@@ -123,19 +124,34 @@ void Engine::RunStarts() {
     pending.clear();
 }
 
+// Component::isActiveAndEnabled for a started component, written here where it inlines: the
+// update loops ask it of every component twice a frame.
+bool Engine::Updates(const Component& c) {
+    return c._started && c._enabled && !c._destroying && c._gameObject && c._gameObject->activeInHierarchy();
+}
+
+void Engine::SkipFromNowOn(const Component& c, uint8_t calls) {
+    Engine* engine = s_current;
+    if (!engine || c._liveIndex < 0 || c._liveIndex >= static_cast<int>(engine->_live.size())) return;
+    if (engine->_live[c._liveIndex] == &c) engine->_liveSkips[c._liveIndex] |= calls;
+}
+
+// Most components have no per-frame work: their slots are passed over without touching them.
 void Engine::RunUpdates(float dt) {
     const size_t n = _live.size();
     for (size_t i = 0; i < n; ++i) {
+        if (_liveSkips[i] & kSkipsUpdate) continue;
         Component* c = _live[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update(dt);
+        if (c && Updates(*c)) c->Update(dt);
     }
 }
 
 void Engine::RunLateUpdates() {
     const size_t n = _live.size();
     for (size_t i = 0; i < n; ++i) {
+        if (_liveSkips[i] & kSkipsLateUpdate) continue;
         Component* c = _live[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c && Updates(*c)) c->LateUpdate();
     }
 }
 
@@ -183,8 +199,18 @@ void Engine::FlushDestroyed() {
             }
         }
     }
-    std::erase(_live, nullptr);
-    for (size_t i = 0; i < _live.size(); ++i) _live[i]->_liveIndex = static_cast<int>(i);
+    if (!_liveHasGaps) return;
+    _liveHasGaps = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < _live.size(); ++i) {
+        if (!_live[i]) continue;
+        _live[kept] = _live[i];
+        _liveSkips[kept] = _liveSkips[i];
+        _live[kept]->_liveIndex = static_cast<int>(kept);
+        ++kept;
+    }
+    _live.resize(kept);
+    _liveSkips.resize(kept);
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
@@ -208,8 +234,10 @@ void Engine::DestroyComponent(Component& c) {
     DeliverDisable(c);
     if (c._awoken) c.OnDestroy();
     _routines.StopAllOf(c);
-    if (c._liveIndex >= 0 && c._liveIndex < static_cast<int>(_live.size()) && _live[c._liveIndex] == &c)
+    if (c._liveIndex >= 0 && c._liveIndex < static_cast<int>(_live.size()) && _live[c._liveIndex] == &c) {
         _live[c._liveIndex] = nullptr;
+        _liveHasGaps = true;
+    }
     c._liveIndex = -1;
     c.ReleaseLifeToken();
 }

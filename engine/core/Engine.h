@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,11 @@ private:
     void RunStarts();
     void RunUpdates(float dt);
     void RunLateUpdates();
+    static bool Updates(const Component& c);
+    // Which of a live component's per-frame calls the loops pass over.
+    static constexpr uint8_t kSkipsUpdate = 1;
+    static constexpr uint8_t kSkipsLateUpdate = 2;
+    static void SkipFromNowOn(const Component& c, uint8_t calls);
     void ApplySceneLoad();
     void FlushDestroyed();
     void DestroyTree(GameObject& object);
@@ -88,6 +94,8 @@ private:
     std::unique_ptr<Scene> _active;
     Scene _persistent{"DontDestroyOnLoad"};
     std::vector<Component*> _live;          // update order; null slots are compacted per frame
+    std::vector<uint8_t> _liveSkips;        // per slot of _live: kSkips* of a type without that call
+    bool _liveHasGaps = false;              // a slot was nulled since the last compaction
     std::vector<Ref<Component>> _toStart;
     std::vector<Ref<Component>> _startBatch;  // RunStarts' working copy of _toStart
     std::vector<Ref<Object>> _toDestroy;

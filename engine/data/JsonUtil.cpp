@@ -3,7 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <system_error>
+
+#include <fmt/format.h>
 
 namespace eng {
 
@@ -85,6 +89,67 @@ std::string ParseErrorText(const std::string& what) {
     if (!what.empty() && what[0] == '[')
         if (auto close = what.find("] "); close != std::string::npos) return what.substr(close + 2);
     return what;
+}
+
+FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+                               std::string& error, std::string_view shown) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) {
+        error = fmt::format("{}: file not found", shown);
+        return FileReadResult::Missing;
+    }
+    if (ec || status.type() != fs::file_type::regular) {
+        error = ec ? fmt::format("{}: cannot be read ({})", shown, ec.message())
+                   : fmt::format("{}: not a regular file", shown);
+        return FileReadResult::Refused;
+    }
+    // Checked before reading, and again while reading: the file may grow in between.
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > maxBytes) {
+        error = ec ? fmt::format("{}: cannot be read ({})", shown, ec.message())
+                   : fmt::format("{}: {} bytes is above the limit of {} bytes for this kind of file", shown, size,
+                                 maxBytes);
+        return FileReadResult::Refused;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = fmt::format("{}: cannot be opened", shown);
+        return FileReadResult::Refused;
+    }
+    text.assign(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size || in.peek() != std::char_traits<char>::eof()) {
+        error = fmt::format("{}: changed or failed while being read", shown);
+        text.clear();
+        return FileReadResult::Refused;
+    }
+    return FileReadResult::Ok;
+}
+
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source,
+               int maxDepth) {
+    bool tooDeep = false;
+    // The parser keeps its own stack, so it is the later readers the limit protects.
+    const nlohmann::json::parser_callback_t limit = [&](int depth, nlohmann::json::parse_event_t event,
+                                                        nlohmann::json&) {
+        if (depth >= maxDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                 event == nlohmann::json::parse_event_t::array_start)) {
+            tooDeep = true;
+            throw std::length_error("too deep");
+        }
+        return true;
+    };
+    try {
+        out = nlohmann::json::parse(text, limit, true, /*ignore_comments=*/true);
+    } catch (const std::exception& e) {
+        out = nullptr;
+        error = tooDeep ? fmt::format("{}: not read: nested more than {} levels deep", source, maxDepth)
+                        : fmt::format("{}: not valid JSON ({})", source, ParseErrorText(e.what()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +26,23 @@ nlohmann::json VecJson(const float* values, std::size_t count);
 bool ReadRotation(const nlohmann::json& json, glm::quat& out);
 // A pure z rotation as its degrees, any other as a quaternion [x, y, z, w].
 nlohmann::json RotationJson(const glm::quat& rotation);
+
+// Size limits by kind of file, generous for real content.
+inline constexpr std::size_t kMaxMapBytes = 16u << 20;
+inline constexpr std::size_t kMaxSaveBytes = 1u << 20;
+inline constexpr std::size_t kMaxDataBytes = 4u << 20;
+// Deeper than any real document; readers that recurse rely on it.
+inline constexpr int kMaxJsonDepth = 64;
+
+enum class FileReadResult { Ok, Missing, Refused };
+// The whole of a regular file of at most `maxBytes`. A directory, FIFO or device, a larger file
+// or a read error is Refused with `error` ("<file>: <why>", the file as `shown`).
+FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& text,
+                               std::string& error, std::string_view shown);
+// JSON (comments allowed) nested at most `maxDepth` deep. Every parser failure, a number beyond
+// a double's range included, comes back as "<source>: <why>" in `error`.
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source,
+               int maxDepth = kMaxJsonDepth);
 
 // "templates/a.json: parse error at line 2, column 3: ..." from a parse exception's text.
 std::string ParseErrorText(const std::string& what);

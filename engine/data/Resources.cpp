@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -158,7 +157,11 @@ Entry LoadEntry(AssetKind kind, std::string_view name) {
     }
     case AssetKind::Template:
     case AssetKind::Data: {
-        if (!found) return {nullptr, missing};
+        if (!found) {
+            std::error_code ec;
+            if (fs::exists(S().root / rel, ec)) return {nullptr, fmt::format("{}: not a regular file", rel)};
+            return {nullptr, missing};
+        }
         nlohmann::json json;
         std::string error;
         if (!Resources::ReadJson(rel, json, error)) return {nullptr, error};
@@ -223,27 +226,22 @@ Asset* Resources::Load(AssetKind kind, std::string_view name) {
     return asset;
 }
 
-bool Resources::ReadJson(std::string_view relativePath, nlohmann::json& out, std::string& error, bool* missing) {
+bool Resources::ReadJson(std::string_view relativePath, nlohmann::json& out, std::string& error, bool* missing,
+                         std::size_t maxBytes) {
     if (missing) *missing = false;
     if (!IsSafeName(relativePath)) {
         error = fmt::format("refused path '{}': absolute paths and '..' are not allowed", relativePath);
         return false;
     }
-    std::ifstream in(S().root / relativePath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    switch (ReadRegularFile(S().root / relativePath, maxBytes, text, error, relativePath)) {
+    case FileReadResult::Ok: break;
+    case FileReadResult::Missing:
         if (missing) *missing = true;
-        error = fmt::format("{}: file not found", relativePath);
         return false;
+    case FileReadResult::Refused: return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = fmt::format("{}: not valid JSON ({})", relativePath, ParseErrorText(e.what()));
-        return false;
-    }
-    return true;
+    return ParseJson(text, out, error, relativePath);
 }
 
 } // namespace eng

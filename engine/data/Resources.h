@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Asset.h"
+#include "engine/data/JsonUtil.h"
 
 namespace eng {
 
@@ -38,10 +39,10 @@ public:
 
     // Relative, no "..", no drive or scheme.
     static bool IsSafeName(std::string_view name);
-    // Reads and parses <root>/<relativePath>. False with `error` set when refused, missing or
-    // not JSON; `missing` tells the caller which.
+    // Reads and parses <root>/<relativePath>. False with `error` set when refused (not a regular
+    // file, above `maxBytes`, nested too deep), missing or not JSON; `missing` tells the caller which.
     static bool ReadJson(std::string_view relativePath, nlohmann::json& out, std::string& error,
-                         bool* missing = nullptr);
+                         bool* missing = nullptr, std::size_t maxBytes = kMaxDataBytes);
 };
 
 } // namespace eng

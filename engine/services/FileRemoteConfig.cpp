@@ -1,13 +1,11 @@
 #include "engine/services/FileRemoteConfig.h"
 
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonUtil.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/JsonFileStore.h"
 
@@ -22,17 +20,15 @@ enum class ReadResult { Ok, Missing, Bad };
 
 // A settings file must hold one JSON object; anything else is logged and not used.
 ReadResult ReadSettings(const fs::path& file, json& out) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return ReadResult::Missing;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ENG_LOG_ERROR("Remote config: {} cannot be opened", file.string());
+    std::string text, error;
+    const FileReadResult read = ReadRegularFile(file, kMaxDataBytes, text, error, file.string());
+    if (read == FileReadResult::Missing) return ReadResult::Missing;
+    json parsed;
+    if (read != FileReadResult::Ok || !ParseJson(text, parsed, error, file.string())) {
+        ENG_LOG_ERROR("Remote config: {}; not used", error);
         return ReadResult::Bad;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json parsed = json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    if (!parsed.is_object()) {
         ENG_LOG_ERROR("Remote config: {} does not hold a JSON object of settings; not used", file.string());
         return ReadResult::Bad;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,8 +14,14 @@ public:
     explicit DataFolderStore(std::string fileName) : _fileName(std::move(fileName)) {}
 
     JsonFileStore& Get();
+    // Writes the file; a failure is counted for FailedSaves().
+    bool Save();
     // Forgets the copy in memory; the next Get reads the file again.
     void Reload() { _store.reset(); }
+
+    // Saves of any data-folder file that failed since the program started, so a command can
+    // tell its caller that progress was not kept.
+    static std::uint64_t FailedSaves();
 
 private:
     std::string _fileName;

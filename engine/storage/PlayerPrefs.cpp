@@ -31,7 +31,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Store().Erase(key); }
 
 void PlayerPrefs::DeleteAll() { Store().Clear(); }
 
-void PlayerPrefs::Save() { Store().Save(); }
+void PlayerPrefs::Save() { File().Save(); }
 
 void PlayerPrefs::Reload() { File().Reload(); }
 

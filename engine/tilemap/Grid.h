@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -29,11 +31,27 @@ public:
 
     // The lattice in any local space that uses it (the grid's own, or a tile layer's below
     // it). Floor, not truncation: local x = -0.5 is cell -1.
-    static glm::ivec3 LocalToCell(const glm::vec3& local, const glm::vec3& cellSize);
-    static glm::vec3 CellToLocal(const glm::ivec3& cell, const glm::vec3& cellSize);
-    static glm::vec3 CellCenterLocal(const glm::ivec3& cell, const glm::vec3& cellSize);
+    // Inline: the movement probe converts several points per step.
+    static glm::ivec3 LocalToCell(const glm::vec3& local, const glm::vec3& cellSize) {
+        return {AxisCell(local.x, cellSize.x), AxisCell(local.y, cellSize.y), AxisCell(local.z, cellSize.z)};
+    }
+    static glm::vec3 CellToLocal(const glm::ivec3& cell, const glm::vec3& cellSize) {
+        return glm::vec3(cell) * cellSize;
+    }
+    static glm::vec3 CellCenterLocal(const glm::ivec3& cell, const glm::vec3& cellSize) {
+        return (glm::vec3(cell) + 0.5f) * cellSize;
+    }
     // Floor into int, saturating; NaN goes to the lowest int, a cell no layer can hold.
-    static int FloorToInt(double value);
+    static int FloorToInt(double value) {
+        if (!(value >= static_cast<double>(INT_MIN))) return INT_MIN;
+        if (value >= static_cast<double>(INT_MAX) + 1.0) return INT_MAX;
+        // In range, truncation is exact but rounds negative fractions up: step those down.
+        const int truncated = static_cast<int>(value);
+        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+    }
+
+private:
+    static int AxisCell(float local, float size) { return size == 0.0f ? 0 : FloorToInt(local / size); }
 };
 
 } // namespace eng

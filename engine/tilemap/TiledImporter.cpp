@@ -359,6 +359,12 @@ void Converter::Run() {
     // Every floor up to the highest number any family uses.
     for (const auto& [n, container] : _containers) _floorCount = std::max(_floorCount, n + 1);
     CountFloors(_map.layers);
+    if (_floorCount > _rules.maxFloors) {
+        Report({}, fmt::format("the map has {} floors (0 to {}); a room has at most {}; not built", _floorCount,
+                               _floorCount - 1, _rules.maxFloors));
+        _room.refused = true;
+        return;
+    }
     IndexObjects();
 
     json gridChildren = json::array();
@@ -648,6 +654,14 @@ std::vector<json> Converter::PropertyFields(const TiledProperties& properties, c
             continue;
         }
         std::optional<json> value = Value(p, *field, error);
+        if (value && field->kind == FieldInfo::Kind::Int && _rules.floorFields.contains(field->name) &&
+            (value->get<int>() < 0 || value->get<int>() >= _floorCount)) {
+            Report(at, fmt::format("floor {} is not in the map (it has {}); not built", value->get<int>(),
+                                   _floorCount == 1 ? std::string("floor 0")
+                                                    : fmt::format("floors 0 to {}", _floorCount - 1)));
+            _room.refused = true;
+            continue;
+        }
         if (value) fields[index][field->name] = std::move(*value);
         else if (!error.empty()) Report(at, error);
     }
@@ -806,16 +820,19 @@ std::optional<TiledRoom> TiledImporter::Load(std::string_view name) const {
     if (fs::path(file).extension().empty()) file += ".tmj";
     json doc;
     std::string error;
-    if (!Resources::ReadJson(file, doc, error)) {
+    if (!Resources::ReadJson(file, doc, error, nullptr, kMaxMapBytes)) {
         Log::Write(LogLevel::Error, error);
         return std::nullopt;
     }
     std::optional<TiledMap> map = TiledMap::FromJson(doc, file);
     if (!map) return std::nullopt;
-    return Convert(*map);
+    TiledRoom room = Convert(*map);
+    if (room.refused) return std::nullopt;
+    return room;
 }
 
 GameObject* TiledImporter::Instantiate(const TiledRoom& room, Transform* parent) {
+    if (room.refused) return nullptr;
     std::string error;
     std::shared_ptr<Blueprint> blueprint = Blueprint::ParseTemplate(room.document, room.source, error);
     if (!blueprint) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,11 @@ struct TiledImportRules {
     std::vector<TiledComponentRule> gridComponents;     // beside the Grid of "Grid"
     std::vector<TiledComponentRule> objectsComponents;  // on "Objects"
     std::vector<TiledComponentRule> rootComponents;     // the map's properties set their fields
+    // A map with more floors than the game's rules can play is refused rather than built wrong.
+    int maxFloors = 64;
+    // Int fields that name a floor (stairs' targets): a map setting one to a floor it does not
+    // have is refused.
+    std::set<std::string> floorFields;
 };
 
 // A map turned into a room: a template document and the tiles of its layers.
@@ -81,6 +87,7 @@ struct TiledRoom {
     nlohmann::json document = nlohmann::json::object();
     std::vector<LayerTiles> layers;
     std::vector<std::string> problems;  // the map reader's lines, then the importer's
+    bool refused = false;  // the map breaks the rules (its line is in problems); nothing to build
 };
 
 class TiledImporter {
@@ -92,11 +99,11 @@ public:
     // Reads templates/<prefix><class>.json through Resources to learn the objects' fields.
     TiledRoom Convert(const TiledMap& map) const;
     // A map under the asset root ("levels/test/corridor", ".tmj" optional), read and converted;
-    // none (and a log line) when the file cannot be read as a map.
+    // none (and a log line) when the file cannot be read as a map or the map is refused.
     std::optional<TiledRoom> Load(std::string_view name) const;
 
     // Builds the room under `parent` (null: a root of the active scene) with its tiles in place
-    // before any component wakes. Null when the document has no root.
+    // before any component wakes. Null when the room was refused or the document has no root.
     static GameObject* Instantiate(const TiledRoom& room, Transform* parent = nullptr);
 
 private:

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <numbers>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonUtil.h"
 #include "engine/tilemap/Grid.h"
 
 namespace eng {
@@ -68,9 +68,11 @@ public:
     explicit Reader(TiledMap& map) : _map(map) {}
 
     void Read(const json& doc);
+    bool refused() const { return _refused; }
 
 private:
     TiledMap& _map;
+    bool _refused = false;
 
     void Problem(const std::string& where, const std::string& what) {
         std::string line = where.empty() ? fmt::format("{}: {}", _map.source, what)
@@ -143,7 +145,7 @@ private:
     TiledProperties Properties(const json& o, const std::string& where);
     bool PropertyValue(const json& entry, TiledProperty& p, const std::string& where);
     void Tileset(const json& j, size_t index);
-    std::optional<TiledLayer> Layer(const json& j, const std::string& parentPath, size_t index);
+    std::optional<TiledLayer> Layer(const json& j, const std::string& parentPath, size_t index, int depth);
     void TileData(const json& j, TiledLayer& layer, const std::string& where);
     void DecodeCells(const json& data, const std::string& encoding, const std::string& compression,
                      int originCol, int originRow, int width, int height, TiledLayer& layer,
@@ -159,6 +161,12 @@ void Reader::Read(const json& doc) {
     _map.height = RequiredInt(doc, "height", where, 0);
     _map.tileWidth = RequiredInt(doc, "tilewidth", where, 0);
     _map.tileHeight = RequiredInt(doc, "tileheight", where, 0);
+    if (_map.width < 0 || _map.height < 0 || _map.width > TiledMap::kMaxSide || _map.height > TiledMap::kMaxSide) {
+        Problem(where, fmt::format("the map is {}x{} cells; a room may be at most {} cells a side; not read",
+                                   _map.width, _map.height, TiledMap::kMaxSide));
+        _refused = true;
+        return;
+    }
     _map.infinite = Bool(doc, "infinite", where, false);
     _map.orientation = String(doc, "orientation", where, "orthogonal");
     if (_map.orientation != "orthogonal")
@@ -183,7 +191,7 @@ void Reader::Read(const json& doc) {
         Problem(where, "layers is not an array");
     } else {
         for (size_t i = 0; i < layers->size(); ++i)
-            if (auto layer = Layer((*layers)[i], {}, i)) _map.layers.push_back(std::move(*layer));
+            if (auto layer = Layer((*layers)[i], {}, i, 0)) _map.layers.push_back(std::move(*layer));
     }
     CheckObjectReferences();
 }
@@ -336,7 +344,7 @@ void Reader::Tileset(const json& j, size_t index) {
     _map.tilesets.push_back(std::move(ts));
 }
 
-std::optional<TiledLayer> Reader::Layer(const json& j, const std::string& parentPath, size_t index) {
+std::optional<TiledLayer> Reader::Layer(const json& j, const std::string& parentPath, size_t index, int depth) {
     auto pathOf = [&](const std::string& name) {
         std::string own = name.empty() ? fmt::format("#{}", index) : name;
         return parentPath.empty() ? own : parentPath + "/" + own;
@@ -383,11 +391,15 @@ std::optional<TiledLayer> Reader::Layer(const json& j, const std::string& parent
     case TiledLayer::Kind::Object: ObjectGroup(j, layer, where); break;
     case TiledLayer::Kind::Group:
         if (const json* children = Field(j, "layers")) {
-            if (!children->is_array()) {
+            if (depth >= TiledMap::kMaxGroupDepth) {
+                Problem(where, fmt::format("groups are nested more than {} deep; its layers are left out",
+                                           TiledMap::kMaxGroupDepth));
+            } else if (!children->is_array()) {
                 Problem(where, "layers is not an array");
             } else {
                 for (size_t i = 0; i < children->size(); ++i)
-                    if (auto child = Layer((*children)[i], path, i)) layer.layers.push_back(std::move(*child));
+                    if (auto child = Layer((*children)[i], path, i, depth + 1))
+                        layer.layers.push_back(std::move(*child));
             }
         }
         break;
@@ -486,12 +498,22 @@ void Reader::DecodeCells(const json& data, const std::string& encoding, const st
         Problem(where, fmt::format("data has {} entries for a {}x{} layer; the extra cells are dropped", raw.size(),
                                    width, height));
     size_t count = std::min(raw.size(), expected);
+    size_t outside = 0;
     for (size_t i = 0; i < count; ++i) {
         uint32_t gid = raw[i] & ~TiledMap::kFlagMask;
         if (gid == 0) continue;
-        layer.cells.push_back({originCol + static_cast<int>(i % width), originRow + static_cast<int>(i / width), gid,
-                               raw[i] & TiledMap::kFlagMask});
+        // In 64 bits: a chunk near the end of int's range must not wrap round.
+        const int64_t col = int64_t{originCol} + static_cast<int64_t>(i % width);
+        const int64_t row = int64_t{originRow} + static_cast<int64_t>(i / width);
+        if (std::llabs(col) > TiledMap::kMaxCellCoord || std::llabs(row) > TiledMap::kMaxCellCoord) {
+            ++outside;
+            continue;
+        }
+        layer.cells.push_back({static_cast<int>(col), static_cast<int>(row), gid, raw[i] & TiledMap::kFlagMask});
     }
+    if (outside > 0)
+        Problem(where, fmt::format("{} tile(s) lie more than {} cells from the origin; they are left out", outside,
+                                   TiledMap::kMaxCellCoord));
 }
 
 void Reader::ObjectGroup(const json& j, TiledLayer& layer, const std::string& where) {
@@ -542,6 +564,14 @@ std::optional<TiledObject> Reader::Object(const json& j, size_t index, const std
     if (const json* gid = Field(j, "gid"); gid && !Gid(*gid, o.gid, o.flags))
         Problem(where, "gid is not a tile id");
     o.properties = Properties(j, where);
+    const glm::dvec2 centre = o.CenterPixels();
+    const double cellX = centre.x / (_map.tileWidth > 0 ? _map.tileWidth : 1);
+    const double cellY = centre.y / (_map.tileHeight > 0 ? _map.tileHeight : 1);
+    // Also false for NaN and infinity.
+    if (!(std::fabs(cellX) <= TiledMap::kMaxCellCoord && std::fabs(cellY) <= TiledMap::kMaxCellCoord)) {
+        Problem(where, fmt::format("lies more than {} cells from the origin; skipped", TiledMap::kMaxCellCoord));
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -597,21 +627,19 @@ const TiledTilesetTile* TiledTileset::FindTile(int localId) const {
 
 std::optional<TiledMap> TiledMap::Load(const std::filesystem::path& file) {
     const std::string source = file.generic_string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ENG_LOG_ERROR("{}: cannot open the map file", source);
+    std::string text, error;
+    if (ReadRegularFile(file, kMaxMapBytes, text, error, source) != FileReadResult::Ok) {
+        Log::Write(LogLevel::Error, error);
         return std::nullopt;
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return Parse(text, source);
 }
 
 std::optional<TiledMap> TiledMap::Parse(std::string_view text, std::string_view source) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        ENG_LOG_ERROR("{}: not valid JSON (byte {})", source, e.byte);
+    std::string error;
+    if (!ParseJson(text, doc, error, source)) {
+        Log::Write(LogLevel::Error, error);
         return std::nullopt;
     }
     return FromJson(doc, source);
@@ -624,14 +652,16 @@ std::optional<TiledMap> TiledMap::FromJson(const json& doc, std::string_view sou
     }
     TiledMap map;
     map.source = std::string(source);
+    Reader reader(map);
     try {
-        Reader(map).Read(doc);
+        reader.Read(doc);
     } catch (const std::exception& e) {
         // Every field is type-checked before use; this is only a last line of defence.
         std::string line = fmt::format("{}: reading stopped early: {}", map.source, e.what());
         Log::Write(LogLevel::Error, line);
         map.problems.push_back(std::move(line));
     }
+    if (reader.refused()) return std::nullopt;
     return map;
 }
 

@@ -91,6 +91,10 @@ struct TiledLayer {
 // reported as one error line "<file>: <layer or object>: <what>". Only a file that cannot be
 // read, is not JSON, or is not a JSON object yields no map.
 //
+// Bounds: a map more than kMaxSide cells a side is refused (no map); a cell or an object's centre
+// beyond kMaxCellCoord cells from the origin, and groups nested deeper than kMaxGroupDepth, are
+// left out with a line each. So no cell arithmetic can overflow.
+//
 // Cells: Tiled counts rows from the top; the game counts y upwards, so map cell (col, row) is
 // game cell (col, height - 1 - row). For objects, the cell is the one under the object's centre
 // (see TiledObject::CenterPixels); layer offsets are not applied.
@@ -101,6 +105,9 @@ public:
     static constexpr uint32_t kFlipDiagonal = 0x20000000u;
     static constexpr uint32_t kRotateHex120 = 0x10000000u;
     static constexpr uint32_t kFlagMask = 0xF0000000u;
+    static constexpr int kMaxSide = 4096;
+    static constexpr int kMaxCellCoord = 1 << 20;
+    static constexpr int kMaxGroupDepth = 16;
 
     std::string source;  // the name log lines use
     int width = 0, height = 0;          // in tiles

@@ -1,7 +1,6 @@
 #include "game/grid/GridManager.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -100,52 +99,115 @@ glm::vec2 GridManager::CenterOf(glm::ivec3 cell, int floor) const {
     return glm::vec2(eng::Grid::CellCenterLocal(cell, eng::Grid::kDefaultCellSize));
 }
 
-// A probe converts several points with the grid and with one or two floor layers. Each matrix
-// is worked out once per probe instead of once per point; the cells and centres come out as
-// Grid::WorldToCell and Tilemap::GetCellCenterWorld give them.
+// A probe converts several points with the grid and with one or two floor layers. The matrices
+// are worked out once and kept between probes for as long as the grid, the floor layers, their
+// lattices and every transform above them stay as they were: a swipe's probes then share them.
+// The cells and centres come out as Grid::WorldToCell and Tilemap::GetCellCenterWorld give them.
 class GridManager::ProbeSpace {
 public:
-    explicit ProbeSpace(const GridManager& owner) : _owner(owner) {}
-
-    glm::ivec3 CellOf(glm::vec2 world) {
-        const eng::Grid* lattice = _owner.grid.Get();
-        if (!lattice) return _owner.CellOf(world);
-        if (!_hasWorldToGrid) {
-            _worldToGrid = glm::inverse(lattice->transform()->LocalToWorld());
-            _hasWorldToGrid = true;
-        }
-        return eng::Grid::LocalToCell(glm::vec3(_worldToGrid * glm::vec4(world, 0.0f, 1.0f)), lattice->cellSize);
+    // Brings the mapping up to date; cheap when nothing it depends on has changed.
+    void Refresh(const GridManager& owner) {
+        if (!Matches(owner)) Rebuild(owner);
     }
 
-    glm::vec2 CenterOf(glm::ivec3 cell, int floor) {
-        const eng::Tilemap* layer = _owner.FloorLayer(floor);
-        if (!layer) return _owner.CenterOf(cell, floor);
-        Layer* slot = &_layers[0];
-        for (Layer& candidate : _layers)
-            if (candidate.layer == layer || !candidate.layer) {
-                slot = &candidate;
-                break;
-            }
-        if (slot->layer != layer) {
-            const eng::Grid* lattice = layer->layoutGrid();
-            *slot = {layer, layer->transform()->LocalToWorld(), lattice ? lattice->cellSize : eng::Grid::kDefaultCellSize};
-        }
-        return glm::vec2(slot->toWorld * glm::vec4(eng::Grid::CellCenterLocal(cell, slot->cellSize), 1.0f));
+    glm::ivec3 CellOf(glm::vec2 world) const {
+        if (!_grid) return eng::Grid::LocalToCell(glm::vec3(world, 0.0f), eng::Grid::kDefaultCellSize);
+        return eng::Grid::LocalToCell(glm::vec3(_worldToGrid * glm::vec4(world, 0.0f, 1.0f)), _gridCellSize);
+    }
+
+    // The centre of cell on a floor that has a layer.
+    glm::vec2 CenterOf(glm::ivec3 cell, int floor) const {
+        const Layer& layer = _layers[static_cast<size_t>(floor)];
+        return glm::vec2(layer.toWorld * glm::vec4(eng::Grid::CellCenterLocal(cell, layer.cellSize), 1.0f));
     }
 
 private:
-    struct Layer {
-        const eng::Tilemap* layer = nullptr;
-        glm::mat4 toWorld{1.0f};
-        glm::vec3 cellSize{0.0f};
+    // One transform as it was when the mapping was worked out.
+    struct Pose {
+        const eng::Transform* transform = nullptr;
+        const eng::Transform* parent = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+
+        bool Matches(const eng::Transform& t) const {
+            return &t == transform && t.parent() == parent && t.localPosition() == position &&
+                   t.localRotation() == rotation && t.localScale() == scale;
+        }
     };
 
-    const GridManager& _owner;
-    bool _hasWorldToGrid = false;
+    struct Layer {
+        const eng::Tilemap* layer = nullptr;
+        eng::Ref<eng::Grid> lattice;
+        bool hasLattice = false;
+        glm::vec3 cellSize{0.0f};
+        glm::mat4 toWorld{1.0f};
+    };
+
+    // The transforms from t up to the root, or up to `stop` (the grid's, recorded already).
+    void Record(const eng::Transform* t, const eng::Transform* stop) {
+        for (; t && t != stop; t = t->parent())
+            _poses.push_back({t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
+    }
+
+    bool Replays(const eng::Transform* t, const eng::Transform* stop, size_t& pose) const {
+        for (; t && t != stop; t = t->parent())
+            if (pose >= _poses.size() || !_poses[pose++].Matches(*t)) return false;
+        return true;
+    }
+
+    bool Matches(const GridManager& owner) const {
+        if (!_built || owner.grid.Get() != _grid || owner.floors.size() != _layers.size()) return false;
+        if (_grid && _grid->cellSize != _gridCellSize) return false;
+        const eng::Transform* gridTransform = _grid ? _grid->transform() : nullptr;
+        size_t pose = 0;
+        if (!Replays(gridTransform, nullptr, pose)) return false;
+        for (size_t f = 0; f < _layers.size(); ++f) {
+            const Layer& layer = _layers[f];
+            if (owner.floors[f].Get() != layer.layer) return false;
+            if (!layer.layer) continue;
+            const eng::Grid* lattice = layer.lattice.Get();
+            if (layer.hasLattice && (!lattice || lattice->cellSize != layer.cellSize)) return false;
+            if (!Replays(layer.layer->transform(), gridTransform, pose)) return false;
+        }
+        return pose == _poses.size();
+    }
+
+    void Rebuild(const GridManager& owner) {
+        _built = true;
+        _poses.clear();
+        _grid = owner.grid.Get();
+        const eng::Transform* gridTransform = _grid ? _grid->transform() : nullptr;
+        if (_grid) {
+            _gridCellSize = _grid->cellSize;
+            _worldToGrid = glm::inverse(gridTransform->LocalToWorld());
+            Record(gridTransform, nullptr);
+        }
+        _layers.assign(owner.floors.size(), {});
+        for (size_t f = 0; f < _layers.size(); ++f) {
+            Layer& layer = _layers[f];
+            layer.layer = owner.floors[f].Get();
+            if (!layer.layer) continue;
+            eng::Grid* lattice = layer.layer->layoutGrid();
+            layer.lattice = lattice;
+            layer.hasLattice = lattice != nullptr;
+            layer.cellSize = lattice ? lattice->cellSize : eng::Grid::kDefaultCellSize;
+            layer.toWorld = layer.layer->transform()->LocalToWorld();
+            Record(layer.layer->transform(), gridTransform);
+        }
+    }
+
+    bool _built = false;
+    const eng::Grid* _grid = nullptr;
+    glm::vec3 _gridCellSize{0.0f};
     glm::mat4 _worldToGrid{1.0f};
-    // A probe looks at its own floor and the floor below.
-    std::array<Layer, 2> _layers{};
+    std::vector<Layer> _layers;
+    std::vector<Pose> _poses;
 };
+
+GridManager::GridManager() : _space(std::make_unique<ProbeSpace>()) {}
+
+GridManager::~GridManager() = default;
 
 GridManager* GridManager::OfRoom(const eng::Component& component) {
     for (eng::Transform* t = component.transform(); t; t = t->parent())
@@ -177,21 +239,18 @@ InteractableObject* GridManager::ObjectAt(glm::vec2 pos, int floor) const {
     return objectManager ? objectManager->GetObject(pos, floor) : nullptr;
 }
 
-eng::Tilemap* GridManager::GetWallLayerByFloor(int f, glm::ivec3 c) const {
+eng::Tilemap* GridManager::WallLayerWithTile(int f, glm::ivec3 c) const {
     eng::Tilemap* layer = At(walls, f);
     if (!layer || layer->HasTile(c)) return layer;
     // The layer itself has been asked; an inactive one hides its children too.
-    if (!layer->gameObject()->activeInHierarchy()) return layer;
+    if (!layer->gameObject()->activeInHierarchy()) return nullptr;
     const eng::Transform* at = layer->transform();
     for (int i = 0; i < at->childCount(); ++i)
         if (eng::Tilemap* child = FindActiveLayerWithTile(*at->GetChild(i), c)) return child;
-    return layer;
+    return nullptr;
 }
 
-bool GridManager::HasWallTile(int f, glm::ivec3 c) const {
-    const eng::Tilemap* layer = GetWallLayerByFloor(f, c);
-    return layer && layer->HasTile(c);
-}
+bool GridManager::HasWallTile(int f, glm::ivec3 c) const { return WallLayerWithTile(f, c) != nullptr; }
 
 // --- the probe ---
 
@@ -200,7 +259,8 @@ PlayerMoveStep GridManager::GetMovement(glm::vec2 position, Direction direction,
 }
 
 PlayerMoveStep GridManager::GetMovement(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex) {
-    ProbeSpace space(*this);
+    ProbeSpace& space = *_space;
+    space.Refresh(*this);
     const glm::ivec3 T = space.CellOf(position + direction * static_cast<float>(moveStepIndex));
     PlayerMoveStep step;
     step.FloorIndex = floorIndex;
@@ -245,8 +305,8 @@ InteractableObject* GridManager::FindNotTriggeredObject(InteractableObject* o, g
 }
 
 PlayerMoveStep GridManager::CheckWall(ProbeSpace& space, glm::ivec3 T, int F, glm::vec2 dir) {
-    eng::Tilemap* layer = GetWallLayerByFloor(F, T);
-    if (!layer || !layer->HasTile(T) || F >= static_cast<int>(floors.size())) return {};
+    eng::Tilemap* layer = WallLayerWithTile(F, T);
+    if (!layer || F >= static_cast<int>(floors.size())) return {};
     // A child wall layer may leave the component to the floor's wall layer above it.
     Wall* wall = layer->GetComponentInParent<Wall>();
     if (!wall) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,9 @@ class GridManager : public eng::Component {
     ENG_COMPONENT(GridManager)
 
 public:
+    GridManager();
+    ~GridManager() override;
+
     // The level's grid for an object of a room: among its parents, or else beside them (a room
     // made from a map keeps its objects next to the grid, not under it). The nearest ancestor
     // whose subtree holds a grid is the object's own room, even while two rooms share a parent.
@@ -88,9 +92,8 @@ private:
     // W is the centre of T on floor F, as the probe already has it.
     PlayerMoveStep CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec2 W, int F, glm::vec2 dir, glm::ivec3 S);
     InteractableObject* FindNotTriggeredObject(InteractableObject* o, glm::vec2 dir) const;
-    // The wall layer of floor f (or one of its active child layers) that holds a tile at c;
-    // walls[f] when none does; none when f has no wall layer.
-    eng::Tilemap* GetWallLayerByFloor(int f, glm::ivec3 c) const;
+    // The wall layer of floor f (or one of its active child layers) that holds a tile at c, if any.
+    eng::Tilemap* WallLayerWithTile(int f, glm::ivec3 c) const;
     bool CanMirrorPosition(glm::vec2 dir) const;
     bool CanMirrorPosition(glm::ivec2 dir) const;
 
@@ -101,6 +104,8 @@ private:
     eng::Tilemap* FloorLayer(int floor) const;
     bool HasWallTile(int f, glm::ivec3 c) const;
 
+    // The probes' world mapping, kept from one probe to the next.
+    std::unique_ptr<ProbeSpace> _space;
     // The floor layers draw themselves; kept in floor order at creation.
     std::vector<eng::Ref<eng::Tilemap>> _floorRenderers;
     eng::Ref<InteractableObject> _tempObject;

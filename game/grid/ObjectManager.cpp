@@ -13,6 +13,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/DebugHelper.h"
+#include "game/grid/GridManager.h"
 #include "game/objects/InteractableObject.h"
 
 namespace game {
@@ -51,6 +52,13 @@ void ObjectManager::GetInteractables() {
         ENG_LOG_WARN("We have no floors in the objec tmanager!");
         return;
     }
+    // Without a grid in the registry's own subtree, no branch from an object up to the registry
+    // holds one, so every object's room grid is the registry's: one search instead of one per
+    // object over the whole room.
+    const bool knew = _knowsRoomGrid;
+    GridManager* const knownGrid = _roomGrid;
+    _knowsRoomGrid = !gameObject()->GetComponentInChildren<GridManager>(true);
+    _roomGrid = _knowsRoomGrid ? GridManager::OfRoom(*this) : nullptr;
     auto enlist = [this](InteractableObject& object, int floor) {
         _objects.emplace_back(&object);
         object.CurrentFloor = floor;
@@ -71,6 +79,8 @@ void ObjectManager::GetInteractables() {
                 enlist(*object, floor);
         }
     }
+    _knowsRoomGrid = knew;
+    _roomGrid = knownGrid;
 }
 
 void ObjectManager::Refresh(float delay) {
@@ -131,6 +141,10 @@ InteractableObject* ObjectManager::GetObject(glm::vec2 pos, int floor) const {
 eng::Transform* ObjectManager::GetFloorTransformByIndex(int index) const {
     if (index < 0 || index >= static_cast<int>(_floors.size())) return nullptr;
     return _floors[index].Get();
+}
+
+GridManager* ObjectManager::RoomGridOf(const eng::Component& object) const {
+    return _knowsRoomGrid ? _roomGrid : GridManager::OfRoom(object);
 }
 
 void ObjectManager::SortInteractableLayer() {

@@ -10,6 +10,7 @@
 
 namespace game {
 
+class GridManager;
 class InteractableObject;
 
 // Which objects a level holds and on which floor each stands. Its children are the floor
@@ -34,6 +35,9 @@ public:
     // The object the rules use: the first at pos in state Stop or Stuck, else the first.
     InteractableObject* GetObject(glm::vec2 pos, int floor) const;
     eng::Transform* GetFloorTransformByIndex(int index) const;
+    // The room's grid for an object below this registry, as GridManager::OfRoom finds it. While
+    // the registry collects, one search serves every object it initializes.
+    GridManager* RoomGridOf(const eng::Component& object) const;
 
     // Level editing; both leave the registry empty until the next collection.
     void SortInteractableLayer();
@@ -53,6 +57,9 @@ private:
     std::vector<eng::Ref<InteractableObject>> _objects;
     std::vector<eng::Ref<eng::Transform>> _floors;
     eng::Tween _delayTween;
+    // Set only while GetInteractables runs.
+    bool _knowsRoomGrid = false;
+    GridManager* _roomGrid = nullptr;
 };
 
 } // namespace game

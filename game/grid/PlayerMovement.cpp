@@ -213,8 +213,9 @@ eng::Routine PlayerMovement::SetMovement(const std::vector<PlayerMoveStep>& plan
     }
     ResetMove();
 
-    // A lock that toggled during the move lets the figure go on, unless it ended against a stop.
-    if (canUpdatePlayerMovementState && last.PlayerState != PlayerState::Stop) {
+    // A lock that toggled during the move lets the figure go on, unless it ended against a stop
+    // or died: a dead figure only waits for its respawn.
+    if (canUpdatePlayerMovementState && !_dead && last.PlayerState != PlayerState::Stop) {
         canUpdatePlayerMovementState = false;
         Move(_lastSwipeDir);
     }

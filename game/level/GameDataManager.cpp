@@ -1,5 +1,7 @@
 #include "game/level/GameDataManager.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/storage/SaveFile.h"
 #include "game/services/AnalyticsEventName.h"
@@ -13,6 +15,27 @@ namespace {
 void ReportCounter(const std::string& parameter, std::int32_t value) {
     AnalyticsManager::instance().LogEventNextSession(AnalyticsEventName::SessionData, parameter,
                                                      std::to_string(value));
+}
+
+// What is wrong with the save file's progress as loaded, or nothing when it is sound.
+std::string Damage() {
+    using eng::SaveFile;
+    using eng::ValueKind;
+    const std::pair<const std::string&, ValueKind> keys[] = {
+        {GameDataManager::CurrentLevelKey, ValueKind::Int},  {GameDataManager::CurrentThemeKey, ValueKind::Int},
+        {GameDataManager::MaxReachedLevelKey, ValueKind::Int}, {GameDataManager::TotalCoinsKey, ValueKind::Int},
+        {GameDataManager::CoinsInLevelKey, ValueKind::String}, {GameDataManager::TouristKey, ValueKind::Bool},
+    };
+    bool holdsProgress = false;
+    for (const auto& [key, kind] : keys) {
+        if (!SaveFile::KeyExists(key)) continue;
+        if (!SaveFile::KeyHolds(key, kind)) return "key \"" + key + "\" holds a value of the wrong type";
+        holdsProgress = true;
+    }
+    // Without the flag the file counts as new and would be reset.
+    if (holdsProgress && !SaveFile::KeyExists(GameDataManager::TouristKey))
+        return "no \"" + GameDataManager::TouristKey + "\" key beside the progress";
+    return {};
 }
 
 } // namespace
@@ -67,6 +90,11 @@ void GameDataManager::PassLevel(std::int32_t level) {
 }
 
 void GameDataManager::ReadData() {
+    // A damaged file is kept, and the last good copy taken instead when there is one; only a
+    // backup that holds progress counts, so a new file's backup never resets the game.
+    if (const std::string damage = Damage(); !damage.empty())
+        eng::SaveFile::RecoverFromBackup(damage,
+                                         [] { return Damage().empty() && eng::SaveFile::KeyExists(TouristKey); });
     // No tourist flag means no save file yet.
     if (!eng::SaveFile::KeyExists(TouristKey)) {
         ResetData();
@@ -99,12 +127,14 @@ void GameDataManager::ResetData() {
 }
 
 void GameDataManager::SaveData() {
-    eng::SaveFile::SaveInt(CurrentLevelKey, _currentLevel);
-    eng::SaveFile::SaveInt(CurrentThemeKey, _currentThemeIndex);
-    eng::SaveFile::SaveInt(MaxReachedLevelKey, _maxReachedLevel);
-    eng::SaveFile::SaveInt(TotalCoinsKey, _totalCoin);
-    eng::SaveFile::SaveString(CoinsInLevelKey, _coinData.ToJson());
-    eng::SaveFile::SaveBool(TouristKey, _isTourist);
+    // One write: a file with only some of the keys would be read as a different progress.
+    eng::SaveFile::SaveAll(eng::SaveFile::Batch()
+                               .Int(CurrentLevelKey, _currentLevel)
+                               .Int(CurrentThemeKey, _currentThemeIndex)
+                               .Int(MaxReachedLevelKey, _maxReachedLevel)
+                               .Int(TotalCoinsKey, _totalCoin)
+                               .String(CoinsInLevelKey, _coinData.ToJson())
+                               .Bool(TouristKey, _isTourist));
 }
 
 } // namespace game

@@ -15,6 +15,8 @@ eng::TiledImportRules MakeRules() {
     eng::TiledImportRules rules;
     rules.objectTemplatePrefix = "objects/";
     rules.objectLayerPrefix = "Objects";
+    rules.maxFloors = 2;
+    rules.floorFields = {"_targetFloorIndex"};
     rules.layerComponents["Wall"] = {Component("Wall", {{"InteractableType", "Wall"}})};
     // The lava's state is the one the figure ends up in.
     rules.layerComponents["Lava"] = {Component("Lava", {{"playerState", "InLava"}})};

@@ -40,7 +40,7 @@ void InteractableObject::Reflect(eng::FieldVisitor& f) {
 void InteractableObject::Initialize() {
     _isInitialize = true;
     _objectManager = GetComponentInParent<ObjectManager>();
-    _gridManager = GridManager::OfRoom(*this);
+    _gridManager = _objectManager ? _objectManager->RoomGridOf(*this) : GridManager::OfRoom(*this);
     _shakeObject = GetComponent<ShakeObject>();
 
     if (auto* group = GetComponent<eng::SortingGroup>()) sortingGroup = group;

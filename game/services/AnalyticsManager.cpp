@@ -1,5 +1,6 @@
 #include "game/services/AnalyticsManager.h"
 
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -27,7 +28,8 @@ void AnalyticsManager::Init() {
         }
     }
     LogEvent(AnalyticsEventName::Platform);
-    ++_sessionCount;
+    // Saturates: a count at the top, or a file edited to it, must not wrap to a negative one.
+    if (_sessionCount < std::numeric_limits<std::int32_t>::max()) ++_sessionCount;
     eng::PlayerPrefs::SetInt(SessionCountKey, _sessionCount);
     eng::PlayerPrefs::Save();
 }

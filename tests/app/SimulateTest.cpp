@@ -4,6 +4,7 @@
 
 #include "app/SimulateCommand.h"
 #include "app/Simulation.h"
+#include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "game/GameRegistration.h"
 #include "tests/support/GameServicesFixture.h"
@@ -97,6 +98,28 @@ TEST_F(SimulateTest, FigureStartsAtTheEntranceDoorsWalkToPointAndTheExitEndsTheL
     auto line = sim.Swipe(game::Direction::Right);
     EXPECT_EQ(line["steps"].back()["object"].get<std::string>().rfind("Exit", 0), 0u);
     EXPECT_TRUE(sim.Summary()["exitReached"].get<bool>());
+}
+
+TEST_F(SimulateTest, RefusedMapsExitWithTwoAndTheLineSaysWhy) {
+    struct Case {
+        const char* map;
+        const char* linePart;
+    };
+    const Case cases[] = {
+        {"three_floors.tmj", "three_floors.tmj: the map has 3 floors (0 to 2); a room has at most 2; not built"},
+        {"stairs_to_missing_floor.tmj", "property '_targetFloorIndex': floor 5 is not in the map (it has floor 0)"},
+        {"huge_number.tmj", "huge_number.tmj: not valid JSON (number overflow parsing '1e400')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        app::SimulateOptions options;
+        options.map = std::string(TD_TEST_DATA_DIR) + "/hostile/" + c.map;
+        options.swipes = "R";
+        options.dataDir = folder.string();
+        eng::LogCapture capture;
+        EXPECT_EQ(app::RunSimulate(options), 2);
+        EXPECT_EQ(capture.Count(c.linePart), 1) << testing::PrintToString(capture.Texts());
+    }
 }
 
 TEST_F(SimulateTest, BadSwipesAndUnreadableMapsExitWithTwo) {

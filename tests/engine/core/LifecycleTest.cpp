@@ -27,6 +27,19 @@ class Marker : public Component {
     ENG_COMPONENT(Marker)
 };
 
+// Only one of the two per-frame calls each.
+class UpdateOnly : public Component {
+    ENG_COMPONENT(UpdateOnly)
+public:
+    void Update(float) override { g_calls.push_back(gameObject()->Name() + ".Update"); }
+};
+
+class LateOnly : public Component {
+    ENG_COMPONENT(LateOnly)
+public:
+    void LateUpdate() override { g_calls.push_back(gameObject()->Name() + ".LateUpdate"); }
+};
+
 class LifecycleTest : public testsupport::EngineTest {
 protected:
     LifecycleTest() { g_calls.clear(); }
@@ -46,6 +59,31 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossFramesAndDestruction) {
     EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
     Frames(1);
     EXPECT_EQ(g_calls, (Calls{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ComponentsWithoutPerFrameWork_AreSkippedWithoutDisturbingTheOthers) {
+    // Bare components between the busy ones are passed over from their first frame on; removing
+    // some of them closes the gaps in the update list, and each remaining call stays with its own.
+    std::vector<GameObject*> bare;
+    auto addBare = [&] {
+        bare.push_back(GameObject::Create("Bare"));
+        bare.back()->AddComponent<Marker>();
+    };
+    addBare();
+    GameObject::Create("U")->AddComponent<UpdateOnly>();
+    addBare();
+    GameObject::Create("L")->AddComponent<LateOnly>();
+    addBare();
+    GameObject::Create("B")->AddComponent<Recorder>();
+    Frames(2);
+    g_calls.clear();
+    Destroy(bare[0]);
+    Destroy(bare[2]);
+    Frames(1);
+    g_calls.clear();
+    Frames(2);
+    EXPECT_EQ(g_calls, (Calls{"U.Update", "B.Update", "L.LateUpdate", "B.LateUpdate", "U.Update", "B.Update",
+                              "L.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesAtFirstActivation) {

@@ -1,5 +1,8 @@
 #include "engine/services/FileRemoteConfig.h"
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonUtil.h"
 #include "tests/engine/storage/StorageTestFolder.h"
 
 namespace {
@@ -108,6 +112,43 @@ TEST_F(FileRemoteConfigTest, Subscribers_MayLeaveOrJoinDuringADelivery) {
     heard.clear();
     config.Fetch();
     EXPECT_EQ(heard, std::vector<std::string>{"late"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileRemoteConfigTest, HostileServerFile_IsNotUsed_AndNamedInOneLine) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* linePart;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [&] { fs::create_directory(server); }, "not a regular file"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(server.c_str(), 0600), 0); }, "not a regular file"},
+        {"above the limit",
+         [&] {
+             WriteBytes(server, "{}");
+             fs::resize_file(server, eng::kMaxDataBytes + 1);
+         },
+         "above the limit"},
+        {"a number beyond a double", [&] { WriteBytes(server, R"({"Death": 1e400})"); }, "1e400"},
+        {"nested 10,000 deep", [&] { WriteBytes(server, R"({"Death": )" + std::string(10000, '[')); },
+         "nested more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(server, ec);
+        c.make();
+        eng::LogCapture capture;
+        EXPECT_EQ(Make()->Fetch(), ConfigOrigin::Default);
+        const std::vector<std::string> lines = capture.Texts();
+        ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+        EXPECT_NE(lines[0].find(server.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.linePart), std::string::npos) << lines[0];
+    }
 }
 
 } // namespace

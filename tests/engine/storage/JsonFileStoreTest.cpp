@@ -3,6 +3,8 @@
 #include <functional>
 #include <random>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/storage/StorageTestFolder.h"
@@ -34,9 +36,10 @@ TEST_F(JsonFileStoreTest, JsonFileStore_Save_KeepsPreviousGoodFileAsBackup) {
     store.Set("level", 2);
     ASSERT_TRUE(store.Save());
 
-    EXPECT_EQ(json::parse(ReadBytes(File())), json({{"level", 2}}));
+    EXPECT_EQ(ReadBytes(File()), "{\"level\":2}\n") << "written compact";
     EXPECT_EQ(json::parse(ReadBytes(Backup())), json({{"level", 1}}));
     EXPECT_FALSE(fs::exists(WithSuffix(File(), ".tmp")));
+    EXPECT_FALSE(fs::exists(WithSuffix(Backup(), ".tmp")));
 }
 
 TEST_F(JsonFileStoreTest, JsonFileStore_MissingFile_StartsEmptySilently) {
@@ -69,8 +72,16 @@ struct BadFile {
 // Test listings show the case's name, not its bytes.
 void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
 
+std::string Nested(int depth) {
+    return R"({"level": 3, "deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
 const BadFile kBadFiles[] = {
     {"Truncated", R"({"level": 3, "name": "Ann)"},
+    {"NumberBeyondDouble", R"({"level": 1e400})"},
+    {"NestedTooDeep", Nested(JsonFileStore::kMaxDepth + 1)},
+    {"NestedFarTooDeep", Nested(200000)},
+    {"AboveSizeLimit", R"({"level": 3, "pad": ")" + std::string(JsonFileStore::kDefaultSizeLimit, 'x') + "\"}"},
     {"RandomBytes", RandomBytes()},
     {"Empty", ""},
     {"JsonArray", "[1, 2, 3]"},
@@ -107,9 +118,9 @@ TEST_P(JsonFileStoreBadFileTest, JsonFileStore_BadFile_IsKeptAsideAndBackupOrDef
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonFileStoreBadFileTest,
                          ::testing::Combine(::testing::ValuesIn(kBadFiles), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "_WithBackup" : "_NoBackup");
+                         [](const auto& testCase) {
+                             return std::string(std::get<0>(testCase.param).name) +
+                                    (std::get<1>(testCase.param) ? "_WithBackup" : "_NoBackup");
                          });
 
 TEST_F(JsonFileStoreTest, JsonFileStore_FileAndBackupBad_StartsFromDefaultsKeepingBoth) {
@@ -185,6 +196,97 @@ TEST_F(JsonFileStoreTest, JsonFileStore_WrongTypeUnderKey_GivesDefaultAndNamesKe
         EXPECT_NE(line.find("\"key\""), std::string::npos) << line;
         EXPECT_EQ(store.GetInt("other", 0), 1) << "other keys read as usual";
     }
+}
+
+TEST_F(JsonFileStoreTest, JsonFileStore_NestingWithinTheLimit_IsRead) {
+    WriteBytes(File(), Nested(JsonFileStore::kMaxDepth - 1));
+    EXPECT_EQ(Loaded().GetInt("level", 0), 3);
+}
+
+TEST_F(JsonFileStoreTest, JsonFileStore_NotARegularFile_IsLeftInPlaceAndBackupRead) {
+    const std::function<void()> makers[] = {
+        [&] { fs::create_directory(File()); },
+        [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); },  // opening it must not wait for a writer
+    };
+    for (const auto& make : makers) {
+        fs::remove_all(File());
+        make();
+        WriteBytes(Backup(), R"({"level": 9})");
+        eng::LogCapture capture;
+        JsonFileStore store = Loaded();
+        EXPECT_EQ(store.GetInt("level", 0), 9);
+        EXPECT_EQ(ErrorLinesNaming(capture, File().string() + " is unusable"), 1)
+            << testing::PrintToString(capture.Texts());
+        EXPECT_TRUE(fs::exists(File())) << "not ours to move";
+        EXPECT_FALSE(fs::exists(Corrupt()));
+    }
+}
+
+TEST_F(JsonFileStoreTest, JsonFileStore_SaveFailures_LoggedOncePerRun_AndTheRecovery) {
+    JsonFileStore store = Loaded();
+    store.Set("level", 3);
+    // A folder in the way of the temporary file makes every write fail, even for root.
+    const fs::path blocker = WithSuffix(File(), ".tmp");
+    fs::create_directory(blocker);
+
+    eng::LogCapture capture;
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ErrorLinesNaming(capture, File().string()), 1) << testing::PrintToString(capture.Texts());
+    EXPECT_TRUE(fs::exists(blocker)) << "a folder that is not ours is left alone";
+
+    fs::remove(blocker);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(capture.Count("saved again"), 1);
+    EXPECT_EQ(Loaded().GetInt("level", 0), 3);
+}
+
+TEST_F(JsonFileStoreTest, JsonFileStore_RecoverDamaged_KeepsACopy_UsesASoundBackup_NeverBacksUpTheDamage) {
+    const std::string damaged = R"({"level": "three"})";
+    const auto hasIntLevel = [](const JsonFileStore& s) { return s.Holds("level", eng::ValueKind::Int); };
+    struct Case {
+        const char* name;
+        const char* backup;  // null: none
+        bool used;
+    };
+    const Case cases[] = {
+        {"SoundBackup", R"({"level": 2})", true},
+        {"DamagedBackup", R"({"level": true})", false},
+        {"NoBackup", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Backup());
+        WriteBytes(File(), damaged);
+        if (c.backup) WriteBytes(Backup(), c.backup);
+
+        JsonFileStore store = Loaded();
+        EXPECT_EQ(store.RecoverDamaged("level is no number", hasIntLevel), c.used);
+        EXPECT_EQ(store.GetInt("level", -1), c.used ? 2 : -1);
+        EXPECT_EQ(ReadBytes(Corrupt()), damaged);
+        EXPECT_EQ(ReadBytes(File()), damaged) << "the file stays in place until the next save";
+
+        store.Set("other", 1);
+        ASSERT_TRUE(store.Save());
+        if (c.backup) {
+            EXPECT_EQ(ReadBytes(Backup()), c.backup) << "the damaged file never becomes the backup";
+        } else {
+            EXPECT_FALSE(fs::exists(Backup()));
+        }
+    }
+}
+
+TEST_F(JsonFileStoreTest, JsonFileStore_Holds_TellsTheKindsTheGettersReturn) {
+    WriteBytes(File(), R"({"i": 3, "big": 3000000000, "b": false, "s": "x", "f": 1.5})");
+    JsonFileStore store = Loaded();
+    using eng::ValueKind;
+    EXPECT_TRUE(store.Holds("i", ValueKind::Int));
+    EXPECT_FALSE(store.Holds("big", ValueKind::Int));
+    EXPECT_FALSE(store.Holds("f", ValueKind::Int));
+    EXPECT_TRUE(store.Holds("b", ValueKind::Bool));
+    EXPECT_FALSE(store.Holds("i", ValueKind::Bool));
+    EXPECT_TRUE(store.Holds("s", ValueKind::String));
+    EXPECT_FALSE(store.Holds("missing", ValueKind::String));
 }
 
 TEST_F(JsonFileStoreTest, JsonFileStore_IntLimits_ReadBack) {

@@ -341,7 +341,7 @@ void ObjectsStillThere(const TiledMap& map) {
 TEST_F(TiledMapTest, BrokenInput_LogsOneLineNamingFileAndPartAndLoadsTheRest) {
     const std::vector<Broken> cases = {
         {"missing file", [] { return TiledMap::Load(kTiledDir / "no_such_room.tmj"); },
-         {"tiled/no_such_room.tmj", "cannot open"}, {}},
+         {"tiled/no_such_room.tmj", "file not found"}, {}},
         {"not JSON", [] { return TiledMap::Load(kTiledDir / "not_json.tmj"); },
          {"tiled/not_json.tmj", "not valid JSON"}, {}},
         {"top level not an object", [] { return TiledMap::Parse("[1, 2]", kRoomName); },

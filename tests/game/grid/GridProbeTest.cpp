@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
@@ -102,6 +104,36 @@ TEST_F(GridProbeTest, MovedScaledGridWithAnOffsetLayer_ProbesInTheLayersCells) {
     ExpectStep(Probe(0, 0, 0, Direction::Right), room.Center(1, 0), PlayerState::Alive, MoveType::Slide, 0, nullptr);
     ExpectStep(Probe(2, 0, 0, Direction::Right), room.Center(2, 0), PlayerState::Stop, MoveType::Slide, 0,
                &room.WallOf(0));
+}
+
+TEST_F(GridProbeTest, ChangesBetweenProbes_AreSeenByTheNextProbe) {
+    // Probes keep the grid's mapping between them; each change below must still reach the next.
+    struct Change {
+        const char* name;
+        std::function<void(LevelSketch&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"grid moved", [](LevelSketch& s) { s.grid().transform()->SetLocalPosition({4.0f, 1.0f, 0.0f}); }},
+        {"grid scaled", [](LevelSketch& s) { s.grid().transform()->SetLocalScale({2.0f, 2.0f, 1.0f}); }},
+        {"floor layer moved", [](LevelSketch& s) { s.FloorLayer(0).transform()->SetLocalPosition({0.25f, 0.0f, 0.0f}); }},
+        {"cells resized", [](LevelSketch& s) { s.grid().grid->cellSize = {2.0f, 2.0f, 0.0f}; }},
+        {"grid's parent moved",
+         [](LevelSketch& s) {
+             if (eng::Transform* above = s.grid().transform()->parent()) above->SetLocalPosition({-3.0f, 2.0f, 0.0f});
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        LevelSketch sketch;
+        sketch.Floor({"...#"});
+        sketch.Build();
+        sketch.grid().GetMovement(sketch.Center(0, 0), Direction::Right, 0, 1);
+        change.apply(sketch);
+        ExpectStep(sketch.grid().GetMovement(sketch.Center(0, 0), Direction::Right, 0, 1), sketch.Center(1, 0),
+                   PlayerState::Alive, MoveType::Slide, 0, nullptr);
+        ExpectStep(sketch.grid().GetMovement(sketch.Center(2, 0), Direction::Right, 0, 1), sketch.Center(2, 0),
+                   PlayerState::Stop, MoveType::Slide, 0, &sketch.WallOf(0));
+    }
 }
 
 TEST_F(GridProbeTest, ObjectAhead_GivesItsOwnStepAndBecomesTriggered) {

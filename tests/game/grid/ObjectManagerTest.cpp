@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SortingGroup.h"
+#include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
 #include "game/objects/InteractableObject.h"
 #include "tests/support/EngineFixture.h"
@@ -25,6 +26,11 @@ public:
         ++initializations;
     }
     int initializations = 0;
+};
+
+class GridAwareObject : public InteractableObject {
+public:
+    GridManager* grid() const { return _gridManager.Get(); }
 };
 
 class ObjectManagerTest : public testsupport::EngineTest {
@@ -112,6 +118,32 @@ TEST_F(ObjectManagerTest, Collection_InitializesEachObjectOnce) {
     registry->GetInteractables();
     EXPECT_TRUE(object->IsInitialize());
     EXPECT_EQ(object->initializations, 1);
+}
+
+TEST_F(ObjectManagerTest, Collection_GivesEachObjectTheGridOfItsOwnRoom) {
+    // Two rooms share a parent, each with its grid beside its registry; in the second, a grid
+    // inside the objects' container is nearer to them than the room's.
+    eng::GameObject* level = eng::GameObject::Create("Level");
+    std::vector<GridAwareObject*> objects;
+    std::vector<GridManager*> expected;
+    for (bool innerGrid : {false, true}) {
+        eng::GameObject* room = eng::GameObject::Create("Room", level->transform());
+        auto* roomGrid = eng::GameObject::Create("Grid", room->transform())->AddComponent<GridManager>();
+        auto* rooms = eng::GameObject::Create("Objects", room->transform())->AddComponent<ObjectManager>();
+        eng::Transform* floor = eng::GameObject::Create("Floor0", rooms->transform())->transform();
+        GridManager* nearest = roomGrid;
+        if (innerGrid) nearest = eng::GameObject::Create("Inner", floor)->AddComponent<GridManager>();
+        for (int i = 0; i < 3; ++i) {
+            objects.push_back(Object<GridAwareObject>(floor, "Crate" + std::to_string(i), {i + 0.5f, 0.5f}));
+            expected.push_back(nearest);
+        }
+        rooms->GetFloors();
+        rooms->GetInteractables();
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i]->grid(), expected[i]) << i;
+        EXPECT_EQ(objects[i]->grid(), GridManager::OfRoom(*objects[i])) << i;
+    }
 }
 
 TEST_F(ObjectManagerTest, NoContainers_WarnsAndRegistersNothing) {

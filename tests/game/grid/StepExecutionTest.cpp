@@ -181,6 +181,19 @@ TEST_F(StepExecutionTest, LockToggledDuringAMoveRestartsItUnlessItEndedAgainstAS
     EXPECT_TRUE(player->canUpdatePlayerMovementState) << "the flag waits for a later move";
 }
 
+TEST_F(StepExecutionTest, LockToggledDuringAMoveThatEndsInLavaLeavesTheDeadFigureWhereItDied) {
+    room.Floor({"..~..."}).Build();
+    Spawn(0, 0);
+    Swipe(Direction::Right);
+    EventManager::instance().TriggerEvent(EventDefineEnum::UpdatePlayerMovementState);
+    Seconds(1.05f);  // two slides, then the death
+    ASSERT_TRUE(player->IsDead());
+    const glm::vec2 diedAt = Position();
+    Seconds(0.8f);
+    EXPECT_EQ(player->amountOfSwipes(), 0) << "no restarted move";
+    EXPECT_EQ(Position(), diedAt);
+}
+
 TEST_F(StepExecutionTest, LockToggledDuringAMoveThatEndsStuckRestartsInTheSameDirection) {
     room.Floor({"..F..#"})
         .Letter('F',

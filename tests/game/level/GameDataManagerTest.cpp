@@ -17,6 +17,7 @@ using game::CoinInLevelData;
 using game::GameDataManager;
 using nlohmann::json;
 using eng::SaveFile;
+namespace fs = std::filesystem;
 
 class GameDataManagerTest : public testsupport::GameServicesTest {
 protected:
@@ -127,6 +128,82 @@ TEST_F(GameDataManagerTest, PassLevel_MakesItCurrent_RaisesTheMaximumOnly_AndSav
     EXPECT_EQ(file["CurrentTheme"], 2);
     EXPECT_EQ(file["TouristUser"], false);
     EXPECT_EQ(data.CompleteLevelCounts(), 2);
+}
+
+TEST_F(GameDataManagerTest, PassLevel_WritesEveryKeyInOneWrite) {
+    ExistingSave(2, 1, 3, 5, R"({"CoinsInLevels":[]})");
+    const std::string before = storage_test::ReadBytes(folder / "SaveFile.json");
+    GameDataManager::instance().PassLevel(4);
+    // Key by key, the backup would hold the file after all but the last key.
+    EXPECT_EQ(storage_test::ReadBytes(folder / "SaveFile.json.bak"), before);
+    EXPECT_EQ(FileOnDisk()["CurrentLevel"], 4);
+    EXPECT_EQ(FileOnDisk()["MaxReachedLevel"], 4);
+}
+
+// Saves that parse but are damaged keep their progress: the file is kept aside before anything
+// overwrites it, and a backup that holds sound progress is read instead.
+TEST_F(GameDataManagerTest, DamagedSave_IsKeptAside_AndASoundBackupRead) {
+    const json sound = {{"CurrentLevel", 6}, {"CurrentTheme", 1},  {"MaxReachedLevel", 8},
+                        {"TotalCoins", 12},  {"TouristUser", false}, {"CoinsInLevel", R"({"CoinsInLevels":[]})"}};
+    const auto with = [&](const char* key, json value) {
+        json file = sound;
+        file[key] = std::move(value);
+        return file;
+    };
+    json noTourist = sound;
+    noTourist.erase("TouristUser");
+    struct Case {
+        const char* name;
+        json file;
+        json backup;  // null: none
+        int level;    // CurrentLevel read
+        int maxReached;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"WrongTypeWithSoundBackup", with("MaxReachedLevel", "8"), with("CurrentLevel", 5), 5, 8, true},
+        {"NoTouristWithSoundBackup", noTourist, with("CurrentLevel", 5), 5, 8, true},
+        {"IntTooLargeWithSoundBackup", with("TotalCoins", 1e12), with("CurrentLevel", 5), 5, 8, true},
+        // Without a sound backup the usable keys are read and the rest takes its default...
+        {"WrongTypeNoBackup", with("MaxReachedLevel", "8"), nullptr, 6, 1, true},
+        {"WrongTypeDamagedBackup", with("MaxReachedLevel", "8"), with("CurrentLevel", true), 6, 1, true},
+        // ...a backup of a new file holds no progress to take...
+        {"WrongTypeNewBackup", with("MaxReachedLevel", "8"), json::object(), 6, 1, true},
+        // ...and a file without the flag is reset, as a new one is, its progress kept aside.
+        {"NoTouristNoBackup", noTourist, nullptr, 1, 1, true},
+        {"Sound", sound, nullptr, 6, 8, false},
+        {"New", json::object(), nullptr, 1, 1, false},
+    };
+    const fs::path file = folder / "SaveFile.json";
+    const fs::path backup = folder / "SaveFile.json.bak";
+    const fs::path aside = folder / "SaveFile.json.corrupt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProcess();
+        for (const fs::path& p : {file, backup, aside}) fs::remove(p);
+        storage_test::WriteBytes(file, c.file.dump());
+        if (!c.backup.is_null()) storage_test::WriteBytes(backup, c.backup.dump());
+
+        eng::LogCapture capture;
+        GameDataManager& data = GameDataManager::instance();
+        EXPECT_EQ(data.CurrentLevel(), c.level);
+        EXPECT_EQ(data.MaxReachedLevel(), c.maxReached);
+        EXPECT_EQ(fs::exists(aside), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(json::parse(storage_test::ReadBytes(aside)), c.file);
+            EXPECT_EQ(capture.Count("damaged"), 1) << testing::PrintToString(capture.Texts());
+        }
+
+        data.PassLevel(c.level);
+        if (!c.backup.is_null() && c.keptAside) {
+            EXPECT_EQ(json::parse(storage_test::ReadBytes(backup)), c.backup)
+                << "the backup is made only from a file read cleanly";
+        }
+        if (c.keptAside) {
+            EXPECT_EQ(json::parse(storage_test::ReadBytes(aside)), c.file) << "still kept";
+        }
+        GameDataManager::DestroyInstance();
+    }
 }
 
 TEST_F(GameDataManagerTest, UnusableCoinsInLevel_GivesNoRecords_OneLogLine_RestIsRead) {

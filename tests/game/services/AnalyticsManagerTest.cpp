@@ -1,5 +1,6 @@
 #include "game/services/AnalyticsManager.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,15 @@ TEST_F(AnalyticsManagerTest, UnreadableSavedCounters_ReportNoSessionData_OneLogL
     Session();
     ASSERT_EQ(analytics->Names(), (std::vector<std::string>{"SessionData", "Platform"}));
     EXPECT_EQ(analytics->events[0].parameters.at("Menu"), "2");
+}
+
+TEST_F(AnalyticsManagerTest, SessionCount_SaturatesAtItsLargestValue) {
+    eng::PlayerPrefs::SetInt("SessionCountKey", INT32_MAX - 1);
+    eng::PlayerPrefs::Save();
+    Session();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SessionCountKey"), INT32_MAX);
+    Session();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SessionCountKey"), INT32_MAX) << "not wrapped to a negative count";
 }
 
 TEST_F(AnalyticsManagerTest, LogEvent_PairsNamesAndValues_AddsThePlatform) {
