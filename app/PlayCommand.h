@@ -11,7 +11,8 @@ struct PlayOptions {
 };
 
 // Plays the whole game from the title screen by a script: one JSON line per step, then a summary
-// with the saved progress. Exit code 2 for a bad step, an unknown path or unreadable data.
+// with the saved progress. Exit code 2 for a bad step, an unknown path or unreadable data, 3
+// when the progress could not be saved.
 int RunPlay(const PlayOptions& options);
 
 } // namespace app

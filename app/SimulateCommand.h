@@ -11,7 +11,8 @@ struct SimulateOptions {
     std::string dataDir;  // empty: a fresh temporary folder, so real progress is never touched
 };
 
-// Plays a map headless: one line per swipe, then a summary. Exit code 2 for bad input.
+// Plays a map headless: one line per swipe, then a summary. Exit code 2 for bad input, 3 when
+// the progress could not be saved.
 int RunSimulate(const SimulateOptions& options);
 
 } // namespace app
