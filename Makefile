@@ -1,5 +1,5 @@
 # The two commands a fresh machine needs: `make run` and `make test`. Both install first.
-.PHONY: deps run test bench build-debug build-release clean
+.PHONY: deps run test bench fuzz build-debug build-release build-fuzz clean art sound
 
 JOBS ?= $(shell nproc)
 
@@ -17,14 +17,39 @@ build-debug: deps
 run: build-release
 	./build/release/tumbledown
 
-test: build-debug
+build-fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+# The fuzz targets run briefly in every test run, so a regression in a reader shows at once.
+test: build-debug build-fuzz
 	ctest --preset debug -j $(JOBS)
+	./scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS)
+
+FUZZ_SMOKE_SECONDS ?= 5
+FUZZ_SECONDS ?= 300
+
+fuzz: build-fuzz
+	./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do \
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
 		echo "== $$b"; "$$b" $(BENCH_ARGS) || exit 1; \
 	done
+
+# Sprites from tools/art: atlases and tilesets under assets/sprites, then the maps' tilesets.
+art: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target artgen -j $(JOBS)
+	./build/release/tools/artgen/artgen --in tools/art --out assets/sprites
+	./build/release/tools/artgen/artgen --sync-maps assets/levels
+
+# Sound effects and music from tools/sound: assets/sounds/*.wav and assets/music/*.ogg.
+sound: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target sfxgen -j $(JOBS)
+	./build/release/tools/sfxgen/sfxgen --in tools/sound --out assets
 
 clean:
 	rm -rf build

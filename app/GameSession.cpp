@@ -44,7 +44,8 @@ std::optional<eng::KeyCode> KeyNamed(std::string_view name) {
         {"Right", eng::KeyCode::RightArrow},  {"Space", eng::KeyCode::Space},    {"Return", eng::KeyCode::Return},
         {"Escape", eng::KeyCode::Escape},     {"Backquote", eng::KeyCode::Backquote}, {"R", eng::KeyCode::R},
         {"W", eng::KeyCode::W},               {"A", eng::KeyCode::A},            {"S", eng::KeyCode::S},
-        {"D", eng::KeyCode::D},               {"Tab", eng::KeyCode::Tab},        {"F11", eng::KeyCode::F11}};
+        {"D", eng::KeyCode::D},               {"Tab", eng::KeyCode::Tab},        {"F11", eng::KeyCode::F11},
+        {"Z", eng::KeyCode::Z},               {"Backspace", eng::KeyCode::Backspace}};
     for (const auto& [n, key] : keys)
         if (n == name) return key;
     return std::nullopt;
@@ -142,7 +143,7 @@ bool GameSession::Step(const std::string& input, std::string& error) {
         auto named = KeyNamed(input.substr(4));
         if (!named) {
             error = "unknown key '" + input.substr(4) +
-                    "': use Up, Down, Left, Right, W, A, S, D, Space, Return, Escape, Tab, Backquote, F11 or R";
+                    "': use Up, Down, Left, Right, W, A, S, D, Space, Return, Escape, Tab, Backquote, F11, R, Z or Backspace";
             return false;
         }
         _platform->PressKey(*named);
@@ -224,8 +225,9 @@ bool GameSession::AtRest() const {
     if (room->entrance && room->entrance->IsWalkingIn()) return false;
     const eng::GameObject* figure = room->player();
     const auto* player = figure ? figure->GetComponent<game::PlayerMovement>() : nullptr;
+    // The room's own rest as well: a swipe taken before it would be a move undo cannot take back.
     return player && player->CanMove && !player->IsDead() && figure->activeInHierarchy() &&
-           game::InputController::CanMove && player->playerMoveSteps().empty();
+           game::InputController::CanMove && player->playerMoveSteps().empty() && room->IsAtRest();
 }
 
 void GameSession::RunToRest() {
@@ -246,7 +248,8 @@ nlohmann::ordered_json GameSession::Report(int step, const std::string& input) c
     line["hud"] = nullptr;
     if (auto* hud = _engine->FindObjectOfType<game::GameInfoPage>(true))
         line["hud"] = {{"level", hud->levelText ? hud->levelText->text : ""},
-                       {"coins", hud->uiCoin ? hud->uiCoin->CurrentAmount() : 0}};
+                       {"coins", hud->uiCoin ? hud->uiCoin->CurrentAmount() : 0},
+                       {"par", hud->parText ? hud->parText->text : ""}};
 
     nlohmann::ordered_json pages = nlohmann::ordered_json::array();
     if (auto* page = _engine->FindObjectOfType<game::SelectLevelPage>(true); page && Shown(*page))

@@ -7,6 +7,8 @@
 #include "app/HeadlessGame.h"
 #include "app/PlayCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/SolveCommand.h"
+#include "app/ValidateCommand.h"
 #include "app/WindowedGame.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -67,6 +69,20 @@ int main(int argc, char** argv) {
     simulateCmd->add_flag("--json", simulate.json, "One JSON line per swipe, then a summary line");
     simulateCmd->add_option("--data-dir", simulate.dataDir, "Where progress goes (default: a temporary folder)");
 
+    app::SolveOptions solve;
+    CLI::App* solveCmd = cli.add_subcommand("solve", "Find the fewest swipes through a map");
+    solveCmd->add_option("--map", solve.map, "The Tiled map (.tmj)")->required();
+    solveCmd->add_flag("--json", solve.json, "One JSON line");
+    solveCmd->add_flag("--coins", solve.coins, "Reach the exit with every coin");
+    solveCmd->add_option("--max-states", solve.maxStates, "Give up after this many rest states")
+        ->check(CLI::PositiveNumber);
+    solveCmd->add_option("--write-hint", solve.writeHint, "Write the solution's stop points as hint data (.json)");
+
+    app::ValidateOptions validate;
+    CLI::App* validateCmd = cli.add_subcommand("validate", "Prove every catalogue level solvable, with its par and hint");
+    validateCmd->add_flag("--catalogue", validate.catalogue, "Every entry of the catalogue (the default)");
+    validateCmd->add_flag("--markdown", validate.markdown, "Print the level table for docs/levels.md");
+
     app::PlayOptions play;
     CLI::App* playCmd = cli.add_subcommand("play", "Play the whole game from the title screen by a script");
     playCmd->add_flag("--headless", play.headless, "Without a window (the only way until the game has one)");
@@ -97,6 +113,8 @@ int main(int argc, char** argv) {
     game::RegisterGameComponents();
 
     if (*simulateCmd) return app::RunSimulate(simulate);
+    if (*solveCmd) return app::RunSolve(solve);
+    if (*validateCmd) return app::RunValidate(validate);
     if (*analyticsCmd) return app::RunAnalytics(analytics);
     if (*playCmd) return app::RunPlay(play);
 

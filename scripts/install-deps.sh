@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libcli11-dev
-  libimgui-dev libsqlite3-dev
+  libimgui-dev libsqlite3-dev libstb-dev libvorbis-dev
   fonts-spleen
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool

@@ -172,14 +172,14 @@ private:
 };
 
 template <class J>
-std::shared_ptr<Blueprint> ParseTemplateFrom(J& json, std::string source, std::string& error) {
-    if (!json.is_object()) {
+std::shared_ptr<Blueprint> ParseTemplateFrom(J& doc, std::string source, std::string& error) {
+    if (!doc.is_object()) {
         error = source + ": expected an object describing the template's root";
         return nullptr;
     }
     auto bp = std::make_shared<Blueprint>(std::move(source));
     BlueprintObject root;
-    Parser<J>(*bp).Object(json, "", root);
+    Parser<J>(*bp).Object(doc, "", root);
     bp->roots().push_back(std::move(root));
     return bp;
 }

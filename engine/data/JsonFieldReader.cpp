@@ -280,10 +280,10 @@ void JsonFieldReader::Visit(std::string_view name, ConfigurableEvent& value) {
                     ok = false;
                 }
             } else if (k == "arg") {
-                int i = 0;
+                int n = 0;
                 float f = 0.0f;
                 if (v.is_boolean()) argument = v.get<bool>();
-                else if (v.is_number_integer() && ReadInt(v, i)) argument = i;
+                else if (v.is_number_integer() && ReadInt(v, n)) argument = n;
                 else if (ReadFloat(v, f)) argument = f;
                 else if (v.is_string()) argument = v.get<std::string>();
                 else if (!v.is_null()) {

@@ -1,6 +1,8 @@
 #include "engine/data/Resources.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -41,9 +43,18 @@ struct Entry {
     std::string error;
 };
 
+// A sprite an atlas description names: frames of its picture.
+struct AtlasSprite {
+    std::string path;
+    Sprite::Animation animation;
+};
+
 struct State {
     fs::path root = "assets";
     std::unordered_map<std::string, Entry> cache;
+    // Sprites of every sprites/**/*.atlas.json, read at the first sprite lookup.
+    std::unordered_map<std::string, AtlasSprite> atlas;
+    bool atlasIndexed = false;
 };
 
 State& S() {
@@ -55,8 +66,14 @@ std::string Relative(std::string_view folder, std::string_view file) {
     return folder.empty() ? std::string(file) : std::string(folder) + "/" + std::string(file);
 }
 
+constexpr std::string_view kMusicFolder = "music/";
+constexpr std::string_view kAtlasSuffix = ".atlas.json";
+
 // The files a name may be, in the order tried.
 std::vector<std::string> Candidates(AssetKind kind, std::string_view name) {
+    // Music has a folder of its own beside the sounds.
+    if (kind == AssetKind::AudioClip && name.starts_with(kMusicFolder))
+        return {name.ends_with(".ogg") ? std::string(name) : std::string(name) + ".ogg"};
     const KindInfo info = InfoOf(kind);
     std::vector<std::string> out;
     for (std::string_view ext : info.extensions)
@@ -116,6 +133,99 @@ float ReadWavLength(const fs::path& file) {
     return 0.0f;
 }
 
+bool ReadFrame(const nlohmann::json& j, glm::ivec2 picture, SpriteFrame& out) {
+    if (!j.is_array() || j.size() != 4) return false;
+    int v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!j[i].is_number_integer()) return false;
+        const auto n = j[i].get<long long>();
+        if (n < 0 || n > INT32_MAX) return false;
+        v[i] = static_cast<int>(n);
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return out.w > 0 && out.h > 0 && out.x <= picture.x - out.w && out.y <= picture.y - out.h;
+}
+
+// One sprite of a description; false with `error` set when it cannot be drawn.
+bool ReadAtlasSprite(const nlohmann::json& j, glm::ivec2 picture, Sprite::Animation& out, std::string& error) {
+    const auto fail = [&](std::string what) {
+        error = std::move(what);
+        return false;
+    };
+    if (!j.is_object()) return fail("not an object");
+    const auto frames = j.find("frames");
+    if (frames == j.end() || !frames->is_array() || frames->empty())
+        return fail("frames: expected a list of [x, y, w, h]");
+    for (size_t i = 0; i < frames->size(); ++i) {
+        SpriteFrame& frame = out.frames.emplace_back();
+        if (!ReadFrame((*frames)[i], picture, frame))
+            return fail(fmt::format("frames[{}]: expected [x, y, w, h] inside the {}x{} picture", i, picture.x, picture.y));
+    }
+    if (const auto fps = j.find("fps"); fps != j.end()) {
+        if (!fps->is_number() || !(fps->get<double>() > 0.0) || fps->get<double>() > 1000.0)
+            return fail("fps: expected a number above 0");
+        out.fps = fps->get<float>();
+    }
+    out.loop = out.frames.size() > 1;
+    if (const auto loop = j.find("loop"); loop != j.end()) {
+        if (!loop->is_boolean()) return fail("loop: expected true or false");
+        out.loop = loop->get<bool>();
+    }
+    out.pivot = glm::vec2(out.frames.front().w, out.frames.front().h) * 0.5f;
+    if (const auto pivot = j.find("pivot"); pivot != j.end()) {
+        const bool pair = pivot->is_array() && pivot->size() == 2 && (*pivot)[0].is_number() && (*pivot)[1].is_number();
+        if (pair) out.pivot = {(*pivot)[0].get<float>(), (*pivot)[1].get<float>()};
+        if (!pair || !std::isfinite(out.pivot.x) || !std::isfinite(out.pivot.y)) return fail("pivot: expected [x, y]");
+    }
+    return true;
+}
+
+// One description file: its sprites go into the index, a fault is logged with the file and key
+// and only that part skipped.
+void IndexAtlas(const std::string& rel) {
+    nlohmann::json j;
+    std::string error;
+    if (!Resources::ReadJson(rel, j, error)) return Log::Write(LogLevel::Error, error);
+    if (!j.is_object()) return Log::Write(LogLevel::Error, rel + ": expected an object with image and sprites");
+    const auto image = j.find("image");
+    if (image == j.end() || !image->is_string())
+        return Log::Write(LogLevel::Error, rel + ": image: expected the picture's file name");
+    const std::string folder = fs::path(rel).parent_path().generic_string();
+    const std::string picture = Relative(folder, image->get<std::string>());
+    glm::ivec2 size(0);
+    if (!Resources::IsSafeName(image->get<std::string>()) || !ReadPngSize(S().root / picture, size))
+        return Log::Write(LogLevel::Error, fmt::format("{}: image: '{}' is not a PNG file", rel, picture));
+    const auto sprites = j.find("sprites");
+    if (sprites == j.end() || !sprites->is_object())
+        return Log::Write(LogLevel::Error, rel + ": sprites: expected an object of sprites by name");
+    for (const auto& [name, entry] : sprites->items()) {
+        AtlasSprite sprite{picture, {}};
+        if (!ReadAtlasSprite(entry, size, sprite.animation, error)) {
+            Log::Write(LogLevel::Error, fmt::format("{}: sprites.{}: {}", rel, name, error));
+            continue;
+        }
+        if (!S().atlas.emplace(name, std::move(sprite)).second)
+            Log::Write(LogLevel::Error, fmt::format("{}: sprites.{}: another description has it already", rel, name));
+    }
+}
+
+void IndexAtlases() {
+    if (S().atlasIndexed) return;
+    S().atlasIndexed = true;
+    std::vector<std::string> files;
+    std::error_code ec;
+    const fs::path sprites = S().root / "sprites";
+    for (auto it = fs::recursive_directory_iterator(sprites, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.ends_with(kAtlasSuffix) && it->is_regular_file(ec))
+            files.push_back(it->path().lexically_relative(S().root).generic_string());
+    }
+    // Sorted, so which of two descriptions wins a name does not depend on the file system.
+    std::sort(files.begin(), files.end());
+    for (const std::string& rel : files) IndexAtlas(rel);
+}
+
 // "sprite:player/idle" -> "player/idle" for a sprite; another kind's prefix is an error.
 bool StripPrefix(AssetKind kind, std::string_view& name, std::string& error) {
     const size_t colon = name.find(':');
@@ -145,6 +255,9 @@ Entry LoadEntry(AssetKind kind, std::string_view name) {
 
     switch (kind) {
     case AssetKind::Sprite: {
+        IndexAtlases();
+        if (auto it = S().atlas.find(std::string(name)); it != S().atlas.end())
+            return {std::make_unique<Sprite>(std::string(name), it->second.path, it->second.animation), {}};
         if (!found) return {std::make_unique<Sprite>(std::string(name), rel, glm::ivec2(0), true), missing};
         glm::ivec2 size(0);
         std::string error;
@@ -198,7 +311,11 @@ void Resources::SetRoot(fs::path root) {
 
 const fs::path& Resources::Root() { return S().root; }
 
-void Resources::UnloadAll() { S().cache.clear(); }
+void Resources::UnloadAll() {
+    S().cache.clear();
+    S().atlas.clear();
+    S().atlasIndexed = false;
+}
 
 bool Resources::IsSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\') return false;

@@ -12,8 +12,10 @@
 namespace eng {
 
 // Assets by resource name, found under the asset root and cached by name:
-//     sprite:<name>   sprites/<name>.png           (a missing file gives a placeholder)
-//     clip:<name>     sounds/<name>.wav or .ogg    (a missing file gives a placeholder)
+//     sprite:<name>   a sprite of an atlas (sprites/**/*.atlas.json, indexed at the first
+//                     sprite lookup), else sprites/<name>.png (a missing file gives a placeholder)
+//     clip:<name>     sounds/<name>.wav or .ogg; clip:music/<name> is music/<name>.ogg
+//                     (a missing file gives a placeholder)
 //     template:<name> templates/<name>.json
 //     data:<name>     <name>.json, or <name> when it has an extension
 // Names are relative: an absolute path or a ".." segment is refused.
@@ -34,7 +36,7 @@ public:
     // its own context. A placeholder comes back with its error set.
     static Asset* Load(AssetKind kind, std::string_view name, std::string& error);
 
-    // Drops every cached asset; Refs to them turn false.
+    // Drops every cached asset (Refs to them turn false); atlas descriptions are read again.
     static void UnloadAll();
 
     // Relative, no "..", no drive or scheme.

@@ -21,6 +21,8 @@ enum class KeyCode {
     LeftShift,
     RightShift,
     F11,
+    Z,
+    Backspace,
 };
 
 } // namespace eng

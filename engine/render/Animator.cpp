@@ -281,7 +281,7 @@ void Animator::Enter(int state) {
     if (!sprite) return;
     SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
     if (!renderer) renderer = GetComponentInChildren<SpriteRenderer>(true);
-    if (renderer) renderer->sprite = sprite;
+    if (renderer) renderer->SetSprite(sprite);
 }
 
 void Animator::LogFault(std::string_view entry, std::string_view problem) const {

@@ -20,7 +20,8 @@ namespace eng {
 // Conditions: `p` (bool true, trigger set), `!p` (bool false), `p > x` and `p < x` (float, int),
 // `p == n` and `p != n` (int). Once per frame, after the frame's moves, the first transition
 // whose conditions all hold is taken ("Any" ones first), using up the triggers it tested; the
-// new state's sprite goes to the SpriteRenderer on this object or below it.
+// new state's sprite goes to the SpriteRenderer on this object or below it and starts playing
+// there (a sprite that plays once plays from its first frame).
 class Animator : public Component {
     ENG_COMPONENT(Animator)
 

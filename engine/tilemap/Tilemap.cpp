@@ -11,6 +11,8 @@ namespace eng {
 void Tilemap::Reflect(FieldVisitor& f) {
     f("sortingLayerName", sortingLayerName);
     f("sortingOrder", sortingOrder);
+    f("edgeSprite", edgeSprite);
+    f("shadowSprite", shadowSprite);
 }
 
 void Tilemap::SetTile(const glm::ivec3& cell, Tile tile) {

@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/data/Sprite.h"
 
 namespace eng {
 
@@ -49,8 +51,13 @@ public:
 
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // So that a stacked floor reads as raised: under every cell whose southern neighbour is
+    // empty in this layer, the edge is drawn in that neighbour and the shadow one cell further
+    // south, each from the top of its cell at the sprite's own size.
+    Ref<Sprite> edgeSprite;
+    Ref<Sprite> shadowSprite;
 
-    // Only the drawing order is data; tiles come from the map through SetTile.
+    // Only the drawing is data; tiles come from the map through SetTile.
     void Reflect(FieldVisitor& f) override;
 
     // A cell outside the packable range is refused with a log line.

@@ -183,4 +183,9 @@ void ObjectManager::FlipObject(bool isFlipX) {
     _objects.clear();
 }
 
+
+void ObjectManager::RestoreObjects(const std::vector<InteractableObject*>& objects) {
+    _delayTween.Kill();
+    _objects.assign(objects.begin(), objects.end());
+}
 } // namespace game

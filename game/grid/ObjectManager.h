@@ -30,6 +30,9 @@ public:
     void Refresh(float delay);
     void AddObject(InteractableObject* obj);
     void DeleteObject(InteractableObject* obj);
+    // A restored rest state: exactly these objects, in this order; no refresh stays pending.
+    void RestoreObjects(const std::vector<InteractableObject*>& objects);
+    bool HasPendingRefresh() const { return _delayTween.IsActive(); }
     // Every registered object at pos on floor (bigger objects also at their extra cells).
     std::vector<InteractableObject*> GetObjects(glm::vec2 pos, int floor) const;
     // The object the rules use: the first at pos in state Stop or Stuck, else the first.

@@ -1,5 +1,6 @@
 #include "game/grid/PlayerMovement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,10 +25,12 @@
 #include "game/level/CameraShakeMgr.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/InvokeSound.h"
+#include "game/level/RoomState.h"
 #include "game/objects/EffectManager.h"
 #include "game/objects/IFence.h"
 #include "game/objects/IStandOn.h"
 #include "game/objects/InteractableObject.h"
+#include "game/objects/MovingBlock.h"
 #include "game/objects/PlayEffectWhenDestroy.h"
 #include "game/services/AdvertiseManager.h"
 
@@ -196,11 +199,18 @@ void PlayerMovement::CheckNextPath(Direction direction, int stepIndex, std::vect
 eng::Routine PlayerMovement::SetMovement(const std::vector<PlayerMoveStep>& plan, Direction _dir) {
     SetPlayerAnimation(GridManager ? GridManager->GetDirectionVector(_dir) : glm::vec2(0.0f));
     if (playerAnimator) playerAnimator->SetBool("isMoving", true);
+    SetLook("hasLanded", false);
+    _pushLook.Stop();
+    SetLook("isPushing", false);
 
     PlayerMoveStep last;
     for (size_t i = 0; i < plan.size(); ++i) {
         const PlayerMoveStep step = plan[i];
         last = step;
+        // A jump step that goes down a floor is a fall.
+        const bool jump = step.MoveType == MoveType::Jump;
+        SetLook("isFalling", jump && step.FloorIndex < _currentFloor);
+        SetLook("isJumping", jump && step.FloorIndex >= _currentFloor);
         const float d = DoMovement(step);
         if (step.FloorIndex != _currentFloor) {
             DebugHelper::Log("There is a floor change!");
@@ -210,6 +220,8 @@ eng::Routine PlayerMovement::SetMovement(const std::vector<PlayerMoveStep>& plan
         co_await eng::WaitForSeconds{d};
         const bool died = i + 1 == plan.size() && ArriveDestination(step);
         if (!died && step.ObjectToHit) step.ObjectToHit->Interact(step.Direction, this);
+        if (auto* block = dynamic_cast<MovingBlock*>(step.ObjectToHit.Get()); !died && block && block->IsMoving())
+            _pushLook = StartRoutine(PushLook(block));
     }
     ResetMove();
 
@@ -259,6 +271,9 @@ bool PlayerMovement::ArriveDestination(const PlayerMoveStep& step) {
                           &intensity, std::nullopt);
     TriggerDustEffect(step.Direction);
     if (playerAnimator) playerAnimator->SetBool("isMoving", false);
+    SetLook("isJumping", false);
+    SetLook("isFalling", false);
+    SetLook("hasLanded", step.MoveType == MoveType::Jump);
     SetPlayerAnimation(step.Direction);
     return false;
 }
@@ -287,6 +302,7 @@ void PlayerMovement::ChangeFloor(int amount, float delayTime) {
     ENG_LOG_INFO("The new floor is {}", amount);
     // Going down, the figure keeps the upper floor's layer until its step has ended.
     const float wait = amount < _currentFloor ? moveSpeed + delayTime : 0.0f;
+    ++_pendingLayerChanges;
     StartRoutine(ChangeLayer(amount, wait));
     _currentFloor = amount;
 }
@@ -298,6 +314,7 @@ eng::Routine PlayerMovement::ChangeLayer(int floor, float time) {
             transform()->SetParent(container, true);
     if (sortingGroup) sortingGroup->sortingLayerName = "Interactions" + std::to_string(floor);
     if (reflectionSortingGroup) reflectionSortingGroup->sortingLayerName = "Floor" + std::to_string(floor);
+    --_pendingLayerChanges;
 }
 
 void PlayerMovement::SetSortOrder() {
@@ -320,6 +337,17 @@ void PlayerMovement::SetPlayerAnimation(glm::vec2 dir) {
                               if (_keyObject) _keyObject->SetActive(true);
                           }).SetLink(this);
     }
+}
+
+void PlayerMovement::SetLook(const char* name, bool value) {
+    if (playerAnimator && playerAnimator->HasParameter(name)) playerAnimator->SetBool(name, value);
+}
+
+eng::Routine PlayerMovement::PushLook(eng::Ref<MovingBlock> block) {
+    SetLook("hasLanded", false);
+    SetLook("isPushing", true);
+    while (block && block->IsMoving()) co_await eng::NextFrame{};
+    SetLook("isPushing", false);
 }
 
 void PlayerMovement::PlayMovingAnimation(bool isMoving) {
@@ -354,4 +382,55 @@ void PlayerMovement::UpdateTurn() {}
 
 void PlayerMovement::OnUpdatePlayerMovementState() { canUpdatePlayerMovementState = true; }
 
+
+bool PlayerMovement::IsAtRest() const {
+    return CanMove && !_dead && _pendingLayerChanges == 0 && _playerMoveSteps.empty() && !_moveTween.IsActive() &&
+           !_jumpTween.IsActive() && !_keyActiveTween.IsActive() && gameObject()->activeInHierarchy();
+}
+
+void PlayerMovement::SaveRestState(RestStateWriter& out) const {
+    // The last swipe's direction is only read within that swipe: not part of a rest.
+    out.Put(_currentFloor);
+    out.Put(MoveFirstStep);
+    out.Put(canUpdatePlayerMovementState);
+    out.Put(static_cast<std::int32_t>(inventory.size()));
+    for (CollectibleType item : inventory) out.Put(static_cast<std::int32_t>(item));
+    out.Put(sortingGroup ? sortingGroup->sortingOrder : 0);
+    out.PutFloat(playerAnimator ? playerAnimator->GetFloat("xMovement") : 0.0f);
+    out.PutFloat(playerAnimator ? playerAnimator->GetFloat("yMovement") : 0.0f);
+}
+
+void PlayerMovement::LoadRestState(RestStateReader& in) {
+    // A death or a move under way ends here, silently.
+    StopAllRoutines();
+    Extension::SafeKill(_moveTween);
+    Extension::SafeKill(_jumpTween);
+    Extension::SafeKill(_keyActiveTween);
+    _dead = false;
+    _pendingLayerChanges = 0;
+    _playerMoveSteps.clear();
+    _playerMoves.clear();
+    CanMove = true;
+    swipeTimerCount = 0.0f;
+
+    _currentFloor = in.Get();
+    MoveFirstStep = in.Get();
+    canUpdatePlayerMovementState = in.GetBool();
+    inventory.resize(static_cast<std::size_t>(std::max(0, in.Get())));
+    for (CollectibleType& item : inventory) item = static_cast<CollectibleType>(in.Get());
+    const int order = in.Get();
+    const float x = in.GetFloat();
+    const float y = in.GetFloat();
+    if (sortingGroup) {
+        sortingGroup->sortingLayerName = "Interactions" + std::to_string(_currentFloor);
+        sortingGroup->sortingOrder = order;
+    }
+    if (reflectionSortingGroup) reflectionSortingGroup->sortingLayerName = "Floor" + std::to_string(_currentFloor);
+    if (playerAnimator) {
+        playerAnimator->SetFloat("xMovement", x);
+        playerAnimator->SetFloat("yMovement", y);
+        playerAnimator->SetBool("isMoving", false);
+    }
+    for (const char* look : {"isJumping", "isFalling", "hasLanded", "isPushing"}) SetLook(look, false);
+}
 } // namespace game

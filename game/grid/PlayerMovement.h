@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/tween/Tween.h"
 #include "game/grid/GameEnums.h"
 #include "game/grid/PlayerMoveStep.h"
@@ -23,7 +24,10 @@ namespace game {
 
 class GridManager;
 class InvokeSound;
+class MovingBlock;
 class ObjectManager;
+class RestStateReader;
+class RestStateWriter;
 
 // The player figure: turns a swipe into a plan of steps and plays it back with tweens,
 // changes floor and draw layer, hits objects on the way, and dies in lava.
@@ -78,6 +82,13 @@ public:
     void PlayMovingAnimation(bool isMoving);
     void SetPlayerAnimation(glm::vec2 dir);
 
+    // Rest states (undo, the solver): floor, facing, inventory and what the next plan starts
+    // from; the room keeps the place and the look. A restore also calls off a death under way.
+    void SaveRestState(RestStateWriter& out) const;
+    void LoadRestState(RestStateReader& in);
+    // Nothing of the last swipe is still playing: no plan, no layer change waiting.
+    bool IsAtRest() const;
+
 private:
     void OnTouchMoveHandler(Direction direction);
     void Move(Direction direction);
@@ -96,6 +107,11 @@ private:
     eng::Routine ChangeLayer(int floor, float time);
     void UpdateTurn();
     void OnUpdatePlayerMovementState();
+    // Look-only animator bools ("isJumping", "isFalling", "hasLanded", "isPushing"): no rule
+    // reads them, and an animator that does not declare one simply goes without.
+    void SetLook(const char* name, bool value);
+    // The push pose lasts as long as the block's move.
+    eng::Routine PushLook(eng::Ref<MovingBlock> block);
 
     int _amountOfSwipes = 0;
     int _amountOfDeaths = 0;
@@ -109,6 +125,8 @@ private:
     eng::Tween _keyActiveTween;
     int _moveToken = 0;  // our subscription to InputMgr's move event
     bool _dead = false;   // died in lava: no swipe until the respawn
+    int _pendingLayerChanges = 0;
+    eng::RoutineHandle _pushLook;
 };
 
 } // namespace game

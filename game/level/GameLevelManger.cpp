@@ -14,6 +14,7 @@
 #include "game/level/GameDataManager.h"
 #include "game/level/HintManager.h"
 #include "game/level/LevelThemeDatabaseManager.h"
+#include "game/level/MoveHistory.h"
 #include "game/level/MusicMgr.h"
 #include "game/level/Room.h"
 #include "game/level/RoomBuilder.h"
@@ -111,6 +112,8 @@ void GameLevelManger::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLev
     _currentLevel = room->gameObject();
     _currentLevel->transform()->SetLocalPosition(glm::vec3(0.0f));
     _currentRoom = room;
+    // An attempt's undo history lives and dies with its room.
+    room->gameObject()->AddComponent<MoveHistory>();
     const bool hasHint = data->HintData && !data->HintData->HintPosition().empty();
     room->Initiliaze(isFirstLevel, data->Level, hasHint);
     // Hints are offered only when a level is played again.

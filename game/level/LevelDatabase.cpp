@@ -50,6 +50,12 @@ bool ReadEntry(const json& entry, std::string_view source, const std::string& at
     out.LevelTemplate = map->get<std::string>();
     if (const auto coins = entry.find("CoinAmount"); coins != entry.end() && !eng::ReadInt(*coins, out.CoinAmount))
         Report(source, at + ".CoinAmount", "expected a whole number; 1 is used");
+    // Recorded by the solver; a level without them still plays, `validate` reports it.
+    for (auto [key, field] : {std::pair{"Par", &out.Par}, std::pair{"CoinPar", &out.CoinPar}})
+        if (const auto par = entry.find(key); par != entry.end() && (!eng::ReadInt(*par, *field) || *field < 1)) {
+            *field = 0;
+            Report(source, at + "." + key, "expected a whole number of swipes, at least 1");
+        }
     if (const auto hint = entry.find("HintData"); hint != entry.end() && !hint->is_null()) {
         if (!hint->is_string())
             Report(source, at + ".HintData", "expected the name of a hint data asset");

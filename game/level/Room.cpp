@@ -15,6 +15,7 @@
 #include "game/level/GameDataManager.h"
 #include "game/level/MainCameraManager.h"
 #include "game/level/RoomBuilder.h"
+#include "game/level/RoomStateKeeper.h"
 #include "game/objects/EffectManager.h"
 #include "game/objects/EntranceDoor.h"
 #include "game/services/AdvertiseManager.h"
@@ -23,6 +24,9 @@
 #include "game/services/AnalyticsParameterName.h"
 
 namespace game {
+
+Room::Room() = default;
+Room::~Room() = default;
 
 void Room::Reflect(eng::FieldVisitor& f) {
     f("entranceDelay", entranceDelay);
@@ -36,6 +40,8 @@ void Room::Reflect(eng::FieldVisitor& f) {
     f("outroDirection", outroDirection);
     f("_cameraOffsetPosition", _cameraOffsetPosition);
 }
+
+void Room::Awake() { EventManager::instance().AddEventListener(EventDefineEnum::GainCoin, this, &Room::OnGainCoin); }
 
 void Room::Initiliaze(bool isFirstLevel, std::int32_t level, bool canShowHint) {
     _level = level;
@@ -84,7 +90,7 @@ void Room::SpawnPlayer() {
     if (!_isSpawningPlayer) return;
     PlayerMovement* movement = nullptr;
     if (entrance) {
-        StartRoutine(entrance->PlaySequence(entranceDur));
+        _entranceDoorSequence = StartRoutine(entrance->PlaySequence(entranceDur));
         _player = entrance->SpawnPlayer(entranceDur);
         movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr;
         if (movement) RoomBuilder::Wire(*movement, *this);
@@ -163,6 +169,31 @@ void Room::OnDestroy() {
     _introTween.Kill();
     _outroTween.Kill();
     StopListening();
+    if (EventManager::HasInstance())
+        EventManager::instance().RemoveEventListener(EventDefineEnum::GainCoin, this, &Room::OnGainCoin);
+}
+
+RoomStateKeeper& Room::Keeper() const {
+    if (!_keeper) _keeper = std::make_unique<RoomStateKeeper>(const_cast<Room&>(*this));
+    return *_keeper;
+}
+
+bool Room::IsAtRest() const {
+    if (_isEntering || _isLoadingLevel || _introTween.IsActive() || _outroTween.IsActive() ||
+        _entranceDoorSequence.IsRunning())
+        return false;
+    return Keeper().IsAtRest();
+}
+
+RoomState Room::CaptureState() const { return Keeper().Capture(); }
+
+void Room::RestoreState(const RoomState& state) {
+    // Back from a swipe into the exit: the room returns from its slide-out.
+    if (_outroTween) {
+        _outroTween.Kill();
+        transform()->SetPosition(glm::vec3(0.0f));
+    }
+    Keeper().Restore(state);
 }
 
 void Room::StopListening() {

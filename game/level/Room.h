@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -8,12 +9,14 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
 class EntranceDoor;
 class GridManager;
 class ObjectManager;
+class RoomStateKeeper;
 
 // The root of a level. Once the level manager has built it, the room runs its own life: it
 // collects its objects, places the camera, slides in, lets the figure in through its entrance
@@ -23,7 +26,11 @@ class Room : public eng::Component {
     ENG_COMPONENT(Room)
 
 public:
+    Room();
+    ~Room() override;
+
     void Reflect(eng::FieldVisitor& f) override;
+    void Awake() override;
     void OnDestroy() override;
 
     // Template settings.
@@ -62,9 +69,24 @@ public:
     bool isLoadingLevel() const { return _isLoadingLevel; }
     // Initialised and not yet let the figure in: it does not hear load requests meanwhile.
     bool isEntering() const { return _isEntering; }
+    // A figure built for this room without its entrance (tools, tests): the room keeps it.
+    void AdoptPlayer(eng::GameObject* player) { _player = player; }
+
+    // Rest states, for undo and the solver. At rest: no routine, tween or effect that changes
+    // play is running and the figure can move. The first capture or restore fixes the room's
+    // objects as the slots of every state, so make it on a fresh room of the map.
+    bool IsAtRest() const;
+    RoomState CaptureState() const;
+    // Exact: a capture right after gives `state` again. Plays no event, effect or sound.
+    void RestoreState(const RoomState& state);
+    // Coins taken since the room was built (or as the last restored state had it).
+    int coinsTaken() const { return _coinsTaken; }
+    void SetCoinsTaken(int coins) { _coinsTaken = coins; }
 
 private:
     void OnLoadGameByLevel(std::int32_t level, bool isFirst);
+    void OnGainCoin() { ++_coinsTaken; }
+    RoomStateKeeper& Keeper() const;
     void StopListening();
 
     glm::vec3 _cameraOffsetPosition{0.0f};
@@ -77,6 +99,9 @@ private:
     bool _canShowHint = false;
     bool _isFirstLevel = false;
     bool _isEntering = false;
+    eng::RoutineHandle _entranceDoorSequence;
+    int _coinsTaken = 0;
+    mutable std::unique_ptr<RoomStateKeeper> _keeper;
 };
 
 } // namespace game

@@ -56,6 +56,7 @@ PlayerMovement* RoomBuilder::SpawnFigure(Room& room, const Start& start) {
     if (!player) return nullptr;
     figure->transform()->SetPosition(start.point->position());
     Wire(*player, room);
+    room.AdoptPlayer(figure);
     player->Initialize(start.floor);
     player->CanMove = true;
     return player;

@@ -14,6 +14,7 @@
 #include "game/core/DebugHelper.h"
 #include "game/core/Extension.h"
 #include "game/grid/ObjectManager.h"
+#include "game/level/RoomState.h"
 #include "game/objects/Collectible.h"
 #include "game/objects/ShakeObject.h"
 
@@ -63,6 +64,7 @@ void Chest::Initialize() {
     item->transform()->SetPosition(slot);
     item->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     _currentItem = item;
+    _sceneTreasure = treasure;
     item->SetActive(false);
 }
 
@@ -93,4 +95,19 @@ void Chest::Interact(glm::vec2 direction, PlayerMovement* player) {
     treasure = nullptr;
 }
 
+
+void Chest::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.Put(_isOpened);
+    out.Put(static_cast<bool>(treasure));
+    out.PutLink(_currentItem.Get());
+}
+
+void Chest::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    _isOpened = in.GetBool();
+    treasure = in.GetBool() ? _sceneTreasure : nullptr;
+    _currentItem = in.GetLink();
+    if (mySpriteRenderer) mySpriteRenderer->sprite = _isOpened ? openChest : closedChest;
+}
 } // namespace game

@@ -20,6 +20,8 @@ class Chest : public InteractableObject {
 public:
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void SaveRestState(RestStateWriter& out) const override;
+    void LoadRestState(RestStateReader& in) override;
 
     // Puts the treasure, hidden, into its slot.
     void Initialize() override;
@@ -37,6 +39,8 @@ public:
 private:
     bool _isOpened = false;
     eng::Ref<eng::GameObject> _currentItem;
+    // The treasure as the scene gave it: a restore may put it back into the chest.
+    eng::Ref<eng::TemplateAsset> _sceneTreasure;
 };
 
 } // namespace game

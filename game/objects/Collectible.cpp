@@ -77,6 +77,7 @@ void Collectible::Land(glm::vec2 move, bool willPickUp, const eng::Ref<PlayerMov
 }
 
 eng::Routine Collectible::Burn() {
+    _burning = true;
     if (auto* effect = GetComponent<PlayEffectWhenDestroy>()) effect->Death(DeathReason::Lava);
     if (visual) Extension::CustomSetActive(visual.Get(), false);
     co_await eng::WaitForSeconds{2.0f};

@@ -28,6 +28,7 @@ public:
     float Move(glm::vec2 move, float yOffset, eng::Transform* parent, bool willPickUp, PlayerMovement* player,
                bool inLava);
     void PickUp();
+    bool IsAtRest() const override { return !_moveTween.IsActive() && !_shakeTween.IsActive() && !_burning; }
 
     float moveDuration = 1.0f;
     eng::ConfigurableEvent onPickedUp;
@@ -45,6 +46,7 @@ private:
     eng::Tween _shakeTween;
     // Bound to our transform, so it dies with the object.
     eng::Tween _moveTween;
+    bool _burning = false;
 };
 
 } // namespace game

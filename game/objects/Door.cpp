@@ -5,6 +5,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "game/core/Extension.h"
 #include "game/level/Room.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
@@ -41,4 +42,14 @@ void Door::ToggleDoor() {
     Extension::CustomSetActive(isOpen ? doorOpen.Get() : doorClose.Get(), true);
 }
 
+
+void Door::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.Put(isOpen);
+}
+
+void Door::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    isOpen = in.GetBool();
+}
 } // namespace game

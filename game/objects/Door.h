@@ -17,6 +17,8 @@ class Door : public InteractableObject {
 public:
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void SaveRestState(RestStateWriter& out) const override;
+    void LoadRestState(RestStateReader& in) override;
     void Initialize() override;
 
     using InteractableObject::Interact;

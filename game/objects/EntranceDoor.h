@@ -31,6 +31,7 @@ public:
     // Stops the walk-in where it is.
     void Dispose();
     bool IsWalkingIn() const { return _moveTween.IsActive(); }
+    bool IsAtRest() const override { return !IsWalkingIn(); }
 
     eng::Ref<eng::SpriteRenderer> spriteRenderer;
     eng::Ref<eng::GameObject> doorOpen;

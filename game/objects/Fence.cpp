@@ -7,7 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/grid/GameEnumNames.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
@@ -21,6 +23,7 @@ void Fence::Reflect(eng::FieldVisitor& f) {
     InteractableObject::Reflect(f);
     f.Enum("_directionType", _directionType, kDirectionTypeNames);
     f("_otherInteractableObject", _otherInteractableObject);
+    f("directionSprites", directionSprites);
 }
 
 void Fence::Initialize() {
@@ -33,6 +36,9 @@ void Fence::Initialize() {
     case DirectionType::RIGHT: _interactionDir = {-1, 0}; break;
     case DirectionType::NONE: break;
     }
+    const auto side = static_cast<size_t>(_directionType);
+    if (side < directionSprites.size() && directionSprites[side] && visual)
+        if (auto* look = visual->GetComponent<eng::SpriteRenderer>()) look->SetSprite(directionSprites[side].Get());
 }
 
 void Fence::SetSortOrder(int order) {
@@ -102,4 +108,14 @@ InteractableObject* Fence::GetOtherInteractableObject(glm::vec2 d) {
     return none ? nullptr : _otherInteractableObject.Get();
 }
 
+
+void Fence::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.PutLink(_otherInteractableObject ? _otherInteractableObject->gameObject() : nullptr);
+}
+
+void Fence::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    if (eng::GameObject* other = in.GetLink()) _otherInteractableObject = other->GetComponent<InteractableObject>();
+}
 } // namespace game

@@ -2,7 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "engine/core/Ref.h"
+#include "engine/data/Sprite.h"
 #include "game/grid/GameEnums.h"
 #include "game/objects/IFence.h"
 #include "game/objects/IStandOn.h"
@@ -26,6 +29,9 @@ public:
     void Initialize() override;
     void SetSortOrder(int order) override;
     PlayerMoveStep GetPlayerMove(glm::vec2 dir) override;
+    void SaveRestState(RestStateWriter& out) const override;
+    // The linked object may have been built anew: the link follows it.
+    void LoadRestState(RestStateReader& in) override;
 
     // Does the fence stop a figure moving in dir before it enters the cell?
     bool CheckFenceDirection(glm::vec2 dir) const;
@@ -40,6 +46,9 @@ public:
     // Scene-set fields.
     DirectionType _directionType = DirectionType::UP;
     eng::Ref<InteractableObject> _otherInteractableObject;
+    // The look of each fenced edge, by DirectionType (UP, DOWN, LEFT, RIGHT, NONE), so maps need
+    // only one fence template; an edge without one keeps the visual's sprite.
+    std::vector<eng::Ref<eng::Sprite>> directionSprites;
 
 private:
     glm::ivec2 _interactionDir{0, 0};

@@ -6,6 +6,7 @@
 #include "engine/data/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/objects/ILockable.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
@@ -47,4 +48,16 @@ void FloorButton::ShowState() {
     if (mySpriteRenderer) mySpriteRenderer->sprite = isTriggered ? switchOff : switchOn;
 }
 
+
+void FloorButton::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.Put(isTriggered);
+}
+
+// The lock keeps its own state: nothing is toggled here.
+void FloorButton::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    isTriggered = in.GetBool();
+    ShowState();
+}
 } // namespace game

@@ -19,6 +19,8 @@ public:
 
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void SaveRestState(RestStateWriter& out) const override;
+    void LoadRestState(RestStateReader& in) override;
     void Initialize() override;
     void Interact(glm::vec2 direction, PlayerMovement* player) override;
 

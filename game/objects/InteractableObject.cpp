@@ -17,6 +17,7 @@
 #include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMovement.h"
+#include "game/level/RoomState.h"
 #include "game/objects/InteractableEffect.h"
 #include "game/objects/ShakeObject.h"
 
@@ -119,5 +120,17 @@ std::ostream& operator<<(std::ostream& out, const InteractableObject& object) {
 }
 
 void InteractableObject::GetStateFlags(StateFlags& flags) const { flags.emplace_back("triggered", _isTriggered); }
+
+void InteractableObject::SaveRestState(RestStateWriter& out) const {
+    out.Put(static_cast<std::int32_t>(playerState));
+    out.Put(_isTriggered);
+    out.Put(CurrentFloor);
+}
+
+void InteractableObject::LoadRestState(RestStateReader& in) {
+    playerState = static_cast<game::PlayerState>(in.Get());
+    _isTriggered = in.GetBool();
+    CurrentFloor = in.Get();
+}
 
 } // namespace game

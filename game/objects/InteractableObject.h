@@ -21,6 +21,8 @@ namespace game {
 
 class GridManager;
 class InteractableEffect;
+class RestStateReader;
+class RestStateWriter;
 class ObjectManager;
 class PlayerMovement;
 class ShakeObject;
@@ -60,6 +62,13 @@ public:
     // Kinds with state of their own add theirs after the base's.
     using StateFlags = std::vector<std::pair<std::string, bool>>;
     virtual void GetStateFlags(StateFlags& flags) const;
+
+    // Rest states (undo, the solver): the room keeps place, look and registry entry; a kind
+    // adds what else it holds, and restores its look from it without events or effects.
+    virtual void SaveRestState(RestStateWriter& out) const;
+    virtual void LoadRestState(RestStateReader& in);
+    // No move, throw or timed reaction of this object is under way.
+    virtual bool IsAtRest() const { return true; }
 
     game::PlayerState PlayerState() const { return playerState; }
     bool IsTriggered() const { return _isTriggered; }

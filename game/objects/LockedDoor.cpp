@@ -5,6 +5,7 @@
 #include "engine/data/Sprite.h"
 #include "game/core/EventManager.h"
 #include "game/core/Extension.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
@@ -52,4 +53,14 @@ void LockedDoor::Close() {
     Extension::CustomSetActive(door.Get(), true);
 }
 
+
+void LockedDoor::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.Put(_isLocked);
+}
+
+void LockedDoor::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    _isLocked = in.GetBool();
+}
 } // namespace game

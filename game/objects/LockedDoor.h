@@ -19,6 +19,9 @@ class LockedDoor : public InteractableObject, public ILockable {
 public:
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void SaveRestState(RestStateWriter& out) const override;
+    // Without onOpen/onClose and without asking the figure to re-plan.
+    void LoadRestState(RestStateReader& in) override;
 
     // Applies the scene's state, events and all.
     void Initialize() override;

@@ -11,6 +11,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/Template.h"
 #include "engine/data/TemplateAsset.h"
+#include "engine/render/Animator.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Extension.h"
@@ -42,6 +43,7 @@ void MovingBlock::Reflect(eng::FieldVisitor& f) {
     f("onLava", onLava);
     f("onHit", onHit);
     f("gridManager", gridManager);
+    f("animator", animator);
 }
 
 void MovingBlock::GetStateFlags(StateFlags& flags) const {
@@ -91,6 +93,7 @@ void MovingBlock::PlanMoves(glm::vec2 from) {
 
 eng::Routine MovingBlock::MoveSequence() {
     _isMoving = true;
+    if (animator) animator->SetBool("isMoving", true);
     // The list may be planned anew by a later push; this sequence plays the one it started with.
     const std::vector<BlockMove> moves = blockMoves;
     for (size_t i = 0; i < moves.size(); ++i) {
@@ -113,6 +116,7 @@ eng::Routine MovingBlock::MoveSequence() {
         if (i + 1 == moves.size()) TSingleton<EventManager>::instance().TriggerEvent(EventDefineEnum::GameUpdateTurn);
     }
     _isMoving = false;
+    if (animator) animator->SetBool("isMoving", false);
 }
 
 void MovingBlock::Sink(glm::vec2 pos) {

@@ -12,8 +12,9 @@
 #include "game/objects/InteractableObject.h"
 
 namespace eng {
+class Animator;
 class TemplateAsset;
-}
+} // namespace eng
 
 namespace game {
 
@@ -36,6 +37,7 @@ public:
     void Sink(glm::vec2 pos);
 
     void GetStateFlags(StateFlags& flags) const override;
+    bool IsAtRest() const override { return !_isMoving && !_moveTween.IsActive(); }
     // A move sequence is playing.
     bool IsMoving() const { return _isMoving; }
 
@@ -47,6 +49,8 @@ public:
     eng::ConfigurableEvent onLava;
     eng::ConfigurableEvent onHit;
     eng::Ref<game::GridManager> gridManager;
+    // Optional look: its bool "isMoving" holds while a push plays.
+    eng::Ref<eng::Animator> animator;
 
     // The planned moves of the current push, in order.
     std::vector<BlockMove> blockMoves;

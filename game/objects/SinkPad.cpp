@@ -20,7 +20,7 @@ constexpr float kHideRefreshDelay = 0.1f;
 
 void SinkPad::Interact(glm::vec2, PlayerMovement*) {
     onInteract.Invoke();
-    eng::DOShakePosition(transform(), kSinkSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
+    _shakeTween = eng::DOShakePosition(transform(), kSinkSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
     // Gone for the next plan at once, though it still shows while it sinks.
     if (_objectManager) _objectManager->DeleteObject(this);
     _delayTween = eng::DelayedCall(kSinkSeconds, [this] { Extension::CustomSetActive(visual.Get(), false); }, true)
@@ -32,9 +32,16 @@ void SinkPad::Hide() {
     eng::Destroy(gameObject());
 }
 
+void SinkPad::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    Extension::SafeKill(_delayTween);
+    Extension::SafeKill(_shakeTween);
+}
+
 void SinkPad::OnDestroy() {
     InteractableObject::OnDestroy();
     Extension::SafeKill(_delayTween);
+    Extension::SafeKill(_shakeTween);
 }
 
 } // namespace game

@@ -18,12 +18,17 @@ public:
     void Interact(glm::vec2 direction, PlayerMovement* player) override;
     // For scene events: collect the objects again shortly, and go.
     void Hide();
+    // The pad's look goes a second after the hit.
+    bool IsAtRest() const override { return !_delayTween.IsActive() && !_shakeTween.IsActive(); }
+    // Calls off a sink under way: a restore may come before the hide (an undone death).
+    void LoadRestState(RestStateReader& in) override;
 
 protected:
     void OnDestroy() override;
 
 private:
     eng::Tween _delayTween;
+    eng::Tween _shakeTween;
 };
 
 } // namespace game

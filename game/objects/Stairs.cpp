@@ -1,12 +1,16 @@
 #include "game/objects/Stairs.h"
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/grid/PlayerMovement.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
@@ -17,17 +21,27 @@ bool SameVector(glm::vec2 a, glm::vec2 b) {
     return glm::dot(d, d) < 1e-10f;
 }
 
+// The side a climb leads to, by its larger axis.
+DirectionType SideOf(glm::vec2 v) {
+    if (std::abs(v.y) >= std::abs(v.x)) return v.y < 0.0f ? DirectionType::DOWN : DirectionType::UP;
+    return v.x < 0.0f ? DirectionType::LEFT : DirectionType::RIGHT;
+}
+
 } // namespace
 
 void Stairs::Reflect(eng::FieldVisitor& f) {
     InteractableObject::Reflect(f);
     f("stairDirection", stairDirection);
     f("_targetFloorIndex", _targetFloorIndex);
+    f("directionSprites", directionSprites);
 }
 
 void Stairs::Initialize() {
     InteractableObject::Initialize();
     _currentFloor = CurrentFloor;
+    const auto side = static_cast<size_t>(SideOf(stairDirection));
+    if (side < directionSprites.size() && directionSprites[side] && visual)
+        if (auto* look = visual->GetComponent<eng::SpriteRenderer>()) look->SetSprite(directionSprites[side].Get());
 }
 
 void Stairs::SetSortOrder(int order) {
@@ -63,4 +77,14 @@ void Stairs::Interact(glm::vec2 direction, PlayerMovement* player) {
     if (player) player->MoveFirstStep = 0;
 }
 
+
+void Stairs::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.Put(_currentFloor);
+}
+
+void Stairs::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    _currentFloor = in.Get();
+}
 } // namespace game

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
+#include "engine/core/Ref.h"
+#include "engine/data/Sprite.h"
 #include "game/objects/InteractableObject.h"
 
 namespace game {
@@ -22,12 +26,17 @@ public:
     PlayerMoveStep GetPlayerMove(glm::vec2 dir) override;
     // The next plan starts on the figure's own cell, the stairs.
     void Interact(glm::vec2 direction, PlayerMovement* player) override;
+    void SaveRestState(RestStateWriter& out) const override;
+    void LoadRestState(RestStateReader& in) override;
 
     int currentFloor() const { return _currentFloor; }
 
     // Scene-set fields.
     glm::vec2 stairDirection{0.0f, 1.0f};
     int _targetFloorIndex = 0;
+    // The flight's look by the way it climbs, in DirectionType order (UP, DOWN, LEFT, RIGHT); a
+    // way without one keeps the visual's sprite.
+    std::vector<eng::Ref<eng::Sprite>> directionSprites;
 
 private:
     int _currentFloor = 0;

@@ -4,6 +4,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
@@ -47,4 +48,15 @@ void SwitchButton::ShowState() {
     if (mySpriteRenderer) mySpriteRenderer->sprite = _isTriggered ? switchOff : switchOn;
 }
 
+
+void SwitchButton::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.Put(_isTriggered);
+}
+
+void SwitchButton::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    _isTriggered = in.GetBool();
+    ShowState();
+}
 } // namespace game

@@ -21,6 +21,9 @@ public:
 
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void SaveRestState(RestStateWriter& out) const override;
+    // What the state's event changed is restored where it lives; the event does not fire.
+    void LoadRestState(RestStateReader& in) override;
     void Initialize() override;
     void Interact(glm::vec2 direction, PlayerMovement* player) override;
 

@@ -14,6 +14,7 @@
 #include "game/core/Extension.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
+#include "game/level/RoomState.h"
 #include "game/objects/Collectible.h"
 
 namespace game {
@@ -109,4 +110,16 @@ void TableObject::OnDestroy() {
     Extension::SafeKill(_itemPunchTween);
 }
 
+
+void TableObject::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.PutLink(currentItem.Get());
+}
+
+void TableObject::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    currentItem = in.GetLink();
+    _objInteractable = currentItem ? currentItem->GetComponent<InteractableObject>() : nullptr;
+    isShaking = false;
+}
 } // namespace game

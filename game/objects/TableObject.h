@@ -22,6 +22,9 @@ class TableObject : public InteractableObject {
 public:
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void SaveRestState(RestStateWriter& out) const override;
+    void LoadRestState(RestStateReader& in) override;
+    bool IsAtRest() const override { return !isShaking; }
 
     void Initialize() override;
 

@@ -4,6 +4,7 @@
 
 #include "engine/data/FieldVisitor.h"
 #include "engine/render/Animator.h"
+#include "game/level/RoomState.h"
 
 namespace game {
 
@@ -35,4 +36,19 @@ void WallTorch::Interact(glm::vec2 direction, PlayerMovement* player) {
         onTurnOff.Invoke();
 }
 
+
+void WallTorch::SaveRestState(RestStateWriter& out) const {
+    InteractableObject::SaveRestState(out);
+    out.Put(isOn);
+    // The first look is the scene's until a toggle: only then do the animators know "isOn".
+    out.Put(animator ? animator->GetBool("isOn") : false);
+}
+
+void WallTorch::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    isOn = in.GetBool();
+    const bool shown = in.GetBool();
+    for (eng::Animator* look : {animator.Get(), reflectionAnimator.Get()})
+        if (look) look->SetBool("isOn", shown);
+}
 } // namespace game

@@ -22,6 +22,8 @@ public:
 
     void Reflect(eng::FieldVisitor& f) override;
     void GetStateFlags(StateFlags& flags) const override;
+    void SaveRestState(RestStateWriter& out) const override;
+    void LoadRestState(RestStateReader& in) override;
     void Interact(glm::vec2 direction, PlayerMovement* player) override;
 
     // Scene-set fields.

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/data/FieldVisitor.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/level/LevelThemeDatabaseManager.h"
+#include "game/level/MoveHistory.h"
 #include "game/ui/UiCoin.h"
 
 namespace game {
@@ -13,18 +15,31 @@ namespace game {
 void GameInfoPage::Reflect(eng::FieldVisitor& f) {
     f("uiCoin", uiCoin);
     f("levelText", levelText);
+    f("parText", parText);
+    f("undoButton", undoButton);
 }
 
 void GameInfoPage::Initialize() {
     EventManager& bus = EventManager::instance();
     bus.AddEventListener(EventDefineEnum::LoadGameByLevel, this, &GameInfoPage::OnLoadGameByLevel);
     bus.AddEventListener(EventDefineEnum::GainCoin, this, &GameInfoPage::OnGainCoin);
+    // The event is static: a HUD destroyed without Dispose must simply no longer be told.
+    eng::Ref<GameInfoPage> self(this);
+    _historyToken = MoveHistory::OnChanged().AddListener([self](int swipes, int coins) {
+        if (self) self->OnAttemptChanged(swipes, coins);
+    });
+    if (eng::Button* button = undoButton.Get()) _undoToken = button->onClicked.AddListener([] {
+        if (MoveHistory* history = MoveHistory::Current()) history->Undo();
+    });
 }
 
 void GameInfoPage::Dispose() {
     EventManager& bus = EventManager::instance();
     bus.RemoveEventListener(EventDefineEnum::LoadGameByLevel, this, &GameInfoPage::OnLoadGameByLevel);
     bus.RemoveEventListener(EventDefineEnum::GainCoin, this, &GameInfoPage::OnGainCoin);
+    MoveHistory::OnChanged().RemoveListener(_historyToken);
+    if (eng::Button* button = undoButton.Get()) button->onClicked.RemoveListener(_undoToken);
+    _historyToken = _undoToken = 0;
 }
 
 void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool /*isFirstLevel*/) {
@@ -34,10 +49,27 @@ void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool /*isFirstLeve
     if (eng::Text* text = levelText.Get())
         text->SetText("Level - " + std::to_string(entry ? entry->Level : levelIndex));
     if (UiCoin* coin = uiCoin.Get()) coin->InitCoins(entry ? entry->CoinAmount : 0);
+    _par = entry ? entry->Par : 0;
+    _swipes = 0;
+    ShowPar();
 }
 
 void GameInfoPage::OnGainCoin() {
     if (UiCoin* coin = uiCoin.Get()) coin->GainACoin();
+}
+
+void GameInfoPage::OnAttemptChanged(int swipes, int coins) {
+    _swipes = swipes;
+    ShowPar();
+    // An undone move gives its coins back to the room, and so takes them off the indicator.
+    if (UiCoin* coin = uiCoin.Get(); coin && coin->CurrentAmount() != coins) coin->SetCurrentAmount(coins);
+}
+
+void GameInfoPage::ShowPar() {
+    eng::Text* text = parText.Get();
+    if (!text) return;
+    // Levels not yet measured have no par to show.
+    text->SetText(_par > 0 ? std::to_string(_swipes) + " / par " + std::to_string(_par) : std::to_string(_swipes));
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Button;
 class Text;
 } // namespace eng
 
@@ -13,8 +14,8 @@ namespace game {
 
 class UiCoin;
 
-// The in-game HUD: the level being played and the coins of this attempt, kept up to date from
-// the event bus between Initialize and Dispose.
+// The in-game HUD: the level being played, the coins of this attempt, its swipes beside the
+// level's par, and the undo button, kept up to date between Initialize and Dispose.
 class GameInfoPage : public eng::Component {
     ENG_COMPONENT(GameInfoPage)
 
@@ -26,10 +27,19 @@ public:
 
     eng::Ref<UiCoin> uiCoin;
     eng::Ref<eng::Text> levelText;
+    eng::Ref<eng::Text> parText;
+    eng::Ref<eng::Button> undoButton;
 
 private:
     void OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLevel);
     void OnGainCoin();
+    void OnAttemptChanged(int swipes, int coins);
+    void ShowPar();
+
+    std::int32_t _par = 0;
+    int _swipes = 0;
+    int _undoToken = 0;
+    int _historyToken = 0;
 };
 
 } // namespace game

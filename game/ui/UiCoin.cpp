@@ -27,6 +27,11 @@ void UiCoin::GainACoin() {
     SetCoinIcons(currentAmount, total);
 }
 
+void UiCoin::SetCurrentAmount(std::int32_t amount) {
+    currentAmount = amount;
+    SetCoinIcons(currentAmount, total);
+}
+
 void UiCoin::SetCoinIcons(std::int32_t amount, std::int32_t /*totalCoins*/) {
     eng::Image* image = coinImage.Get();
     if (!image || coinList.empty()) return;

@@ -24,6 +24,8 @@ public:
     // A new attempt at a level holding `total` coins.
     void InitCoins(std::int32_t total);
     void GainACoin();
+    // Undo hands back coins of this attempt.
+    void SetCurrentAmount(std::int32_t amount);
     // "Coins: 1/3" on coinText.
     void SetCoinText(std::int32_t currentAmount, std::int32_t total);
 

@@ -21,6 +21,7 @@ KeyCode ButtonKey(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_A: return KeyCode::Return;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_START: return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Backspace;
     default: return KeyCode::None;
     }
 }

@@ -12,8 +12,8 @@ namespace eng {
 struct InputEvents;
 
 // Game controllers as keys: the d-pad and the left stick are the arrow keys (one press per push
-// of the stick), A is Return, B and Start are Escape. Controllers are opened as they are
-// attached and closed as they go; with none attached nothing happens.
+// of the stick), A is Return, B and Start are Escape, Back is Backspace (undo). Controllers are
+// opened as they are attached and closed as they go; with none attached nothing happens.
 class GamepadInput {
 public:
     // Starts SDL's controller support; without it (logged) there are simply no controllers.

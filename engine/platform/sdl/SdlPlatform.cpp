@@ -49,6 +49,8 @@ KeyCode KeyFor(SDL_Scancode code) {
     case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
     case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
     case SDL_SCANCODE_F11: return KeyCode::F11;
+    case SDL_SCANCODE_Z: return KeyCode::Z;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
     default: return KeyCode::None;
     }
 }

@@ -13,14 +13,19 @@ namespace eng {
 
 namespace {
 
-bool Opaque(const SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
+bool Opaque(const SDL_Surface* surface, const SpriteFrame& rect) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                             static_cast<size_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
+        for (int x = rect.x; x < rect.x + rect.w; ++x)
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
+}
+
+uint64_t Pack(const SpriteFrame& r) {
+    return (uint64_t(uint16_t(r.x)) << 48) | (uint64_t(uint16_t(r.y)) << 32) | (uint64_t(uint16_t(r.w)) << 16) |
+           uint64_t(uint16_t(r.h));
 }
 
 SDL_Surface* Mirrored(SDL_Surface* source, bool flipX, bool flipY) {
@@ -72,42 +77,57 @@ TextureCache::Entry& TextureCache::Find(const std::string& path) {
         SDL_FreeSurface(loaded);
     }
     if (!entry.source) ENG_LOG_ERROR("{}: cannot load the picture: {}", file, IMG_GetError());
-    else entry.opaque = Opaque(entry.source);
+    else entry.opaque = Opaque(entry.source, {0, 0, entry.source->w, entry.source->h});
     return entry;
 }
 
-TextureCache::Texture TextureCache::Variant(Entry& entry, bool flipX, bool flipY) {
+TextureCache::Texture TextureCache::Variant(Entry& entry, const Sprite& sprite, int frame, bool flipX, bool flipY) {
     if (!entry.source) return {};
     SDL_Texture*& texture = entry.textures[(flipX ? 1 : 0) | (flipY ? 2 : 0)];
-    if (texture) return {texture, entry.opaque};
-    SDL_Surface* pixels = (flipX || flipY) ? Mirrored(entry.source, flipX, flipY) : entry.source;
-    if (pixels) texture = SDL_CreateTextureFromSurface(_renderer, pixels);
-    if (pixels && pixels != entry.source) SDL_FreeSurface(pixels);
     if (!texture) {
-        // Once: without its source the entry gives no more pictures.
-        ENG_LOG_ERROR("cannot make a texture of a picture: {}", SDL_GetError());
-        SDL_FreeSurface(entry.source);
-        entry.source = nullptr;
-        return {};
+        SDL_Surface* pixels = (flipX || flipY) ? Mirrored(entry.source, flipX, flipY) : entry.source;
+        if (pixels) texture = SDL_CreateTextureFromSurface(_renderer, pixels);
+        if (pixels && pixels != entry.source) SDL_FreeSurface(pixels);
+        if (!texture) {
+            // Once: without its source the entry gives no more pictures.
+            ENG_LOG_ERROR("cannot make a texture of a picture: {}", SDL_GetError());
+            SDL_FreeSurface(entry.source);
+            entry.source = nullptr;
+            return {};
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return {texture, entry.opaque};
+    const int w = entry.source->w, h = entry.source->h;
+    const std::vector<SpriteFrame>& frames = sprite.frames();
+    SpriteFrame rect = frames[frame >= 0 && frame < static_cast<int>(frames.size()) ? frame : 0];
+    // A plain picture, or a description that does not fit the file: the whole picture.
+    const bool inside = rect.w > 0 && rect.h > 0 && rect.x + rect.w <= w && rect.y + rect.h <= h;
+    if (!inside || (rect.w == w && rect.h == h)) return {texture, entry.opaque, {0, 0, w, h}};
+    auto opaque = entry.opaqueFrames.find(Pack(rect));
+    if (opaque == entry.opaqueFrames.end()) opaque = entry.opaqueFrames.emplace(Pack(rect), Opaque(entry.source, rect)).first;
+    if (flipX) rect.x = w - rect.x - rect.w;
+    if (flipY) rect.y = h - rect.y - rect.h;
+    return {texture, opaque->second, rect};
 }
 
-TextureCache::Texture TextureCache::Get(const Sprite& sprite, bool flipX, bool flipY) {
+TextureCache::Texture TextureCache::Get(const Sprite& sprite, int frame, bool flipX, bool flipY) {
     if (sprite.missing()) return {};
-    return Variant(Find(sprite.path()), flipX, flipY);
+    return Variant(Find(sprite.path()), sprite, frame, flipX, flipY);
 }
 
-TextureCache::Texture TextureCache::GetByName(const std::string& name, bool flipX, bool flipY) {
+TextureCache::Texture TextureCache::GetByName(const std::string& name, double seconds, bool flipX, bool flipY) {
     if (name.empty()) return {};
     auto it = _byName.find(name);
-    if (it == _byName.end()) {
-        const Sprite* sprite = Resources::Load<Sprite>(name);
+    // The sprite goes when Resources unloads it; the picture stays cached by its file.
+    if (it == _byName.end() || (it->second.entry && !it->second.sprite)) {
+        Sprite* sprite = Resources::Load<Sprite>(name);
         Entry* entry = sprite && !sprite->missing() ? &Find(sprite->path()) : nullptr;
-        it = _byName.emplace(name, entry).first;
+        it = _byName.insert_or_assign(name, Named{entry, sprite}).first;
     }
-    return it->second ? Variant(*it->second, flipX, flipY) : Texture{};
+    const Named& named = it->second;
+    const Sprite* sprite = named.sprite.Get();
+    if (!named.entry || !sprite) return {};
+    return Variant(*named.entry, *sprite, sprite->FrameAt(seconds), flipX, flipY);
 }
 
 } // namespace eng

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+
+#include "engine/core/Ref.h"
+#include "engine/data/Sprite.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -10,17 +14,17 @@ struct SDL_Texture;
 
 namespace eng {
 
-class Sprite;
-
-// Sprite pictures as textures, loaded from the asset root at first use and kept. Mirrored
-// versions are made once too: mirroring at draw time costs the software renderer a new surface
-// per copy.
+// Sprite pictures as textures, loaded from the asset root at first use and kept; the sprites of
+// one atlas share its texture. Mirrored versions are made once too: mirroring at draw time costs
+// the software renderer a new surface per copy.
 class TextureCache {
 public:
     struct Texture {
         SDL_Texture* texture = nullptr;
-        // Every pixel opaque: drawn untinted it is copied, not blended.
+        // Every pixel of the frame opaque: drawn untinted it is copied, not blended.
         bool opaque = false;
+        // Where the frame lies in the texture (in the mirrored one, for a mirrored texture).
+        SpriteFrame source{};
         explicit operator bool() const { return texture != nullptr; }
     };
 
@@ -32,10 +36,12 @@ public:
     // Forgets everything when the asset root has changed since the last frame.
     void BeginFrame();
 
-    // Null for a missing sprite or a file that does not load (logged once per file).
-    Texture Get(const Sprite& sprite, bool flipX = false, bool flipY = false);
-    // By resource name ("sprite:tiles/ground"), as tiles name their pictures; null for none.
-    Texture GetByName(const std::string& name, bool flipX = false, bool flipY = false);
+    // Frame `frame` of a sprite (the first for one out of range); null for a missing sprite or
+    // a file that does not load (logged once per file).
+    Texture Get(const Sprite& sprite, int frame, bool flipX = false, bool flipY = false);
+    // By resource name ("sprite:tiles/ground"), as tiles name their pictures, showing the frame
+    // of `seconds` on the clock; null for none.
+    Texture GetByName(const std::string& name, double seconds, bool flipX = false, bool flipY = false);
 
     void Clear();
 
@@ -44,15 +50,20 @@ private:
         SDL_Surface* source = nullptr;           // null when the file did not load
         bool opaque = false;
         std::array<SDL_Texture*, 4> textures{};  // by flipX | flipY << 1
+        std::unordered_map<uint64_t, bool> opaqueFrames;  // of atlas frames, by packed rect
+    };
+    struct Named {
+        Entry* entry = nullptr;  // null: the name gives no picture
+        Ref<Sprite> sprite;
     };
 
     Entry& Find(const std::string& path);
-    Texture Variant(Entry& entry, bool flipX, bool flipY);
+    Texture Variant(Entry& entry, const Sprite& sprite, int frame, bool flipX, bool flipY);
 
     SDL_Renderer* _renderer;
     std::string _root;
     std::unordered_map<std::string, Entry> _byPath;
-    std::unordered_map<std::string, Entry*> _byName;  // null: the name gives no picture
+    std::unordered_map<std::string, Named> _byName;
 };
 
 } // namespace eng

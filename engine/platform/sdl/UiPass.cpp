@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/data/Sprite.h"
 #include "engine/platform/sdl/DrawColor.h"
 #include "engine/platform/sdl/RectFiller.h"
@@ -67,6 +68,8 @@ void UiPass::Draw(Engine& engine, glm::ivec2 screenSize) {
         if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, height);
         else if (auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, _layers[item.layer].root, height);
     }
+    _starts.swap(_startsNext);
+    _startsNext.clear();
     DrawFocus(height);
 }
 
@@ -90,12 +93,25 @@ void UiPass::DrawImage(const Image& image, float screenHeight) {
     const SDL_Rect rect = ToSdl(rectTransform->ScreenRect(), screenHeight);
     if (rect.w <= 0 || rect.h <= 0) return;
     const Sprite* sprite = image.sprite.Get();
-    if (const TextureCache::Texture picture = sprite ? _textures.Get(*sprite) : TextureCache::Texture{}) {
+    if (const TextureCache::Texture picture = sprite ? _textures.Get(*sprite, FrameOf(image, *sprite))
+                                                     : TextureCache::Texture{}) {
+        const SDL_Rect source{picture.source.x, picture.source.y, picture.source.w, picture.source.h};
         draw::Tint(picture.texture, image.color, picture.opaque);
-        SDL_RenderCopy(_renderer, picture.texture, nullptr, &rect);
+        SDL_RenderCopy(_renderer, picture.texture, &source, &rect);
         return;
     }
     _fill.Fill(&rect, image.color);
+}
+
+int UiPass::FrameOf(const Image& image, const Sprite& sprite) {
+    if (!sprite.animated()) return 0;
+    const double now = Time::unscaledTimeAsDouble();
+    if (sprite.loop()) return sprite.FrameAt(now);
+    auto it = _starts.find(&image);
+    Start start = it != _starts.end() && it->second.sprite.Get() == &sprite ? it->second : Start{image.sprite, now};
+    const int frame = sprite.FrameAt(now - start.time);
+    _startsNext.insert_or_assign(&image, std::move(start));
+    return frame;
 }
 
 void UiPass::DrawText(const Text& text, const Canvas* root, float screenHeight) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/data/Sprite.h"
 
 struct SDL_Renderer;
 
@@ -44,6 +48,9 @@ private:
 
     void Collect(const GameObject& object, int layer, const Canvas* root);
     void DrawImage(const Image& image, float screenHeight);
+    // The frame of an image's sprite: looping ones on the unscaled clock (menus run while the
+    // game is paused), the others from when the image was first drawn with that sprite.
+    int FrameOf(const Image& image, const Sprite& sprite);
     void DrawText(const Text& text, const Canvas* root, float screenHeight);
     void DrawFocus(float screenHeight);
 
@@ -53,6 +60,12 @@ private:
     RectFiller& _fill;
     std::vector<Layer> _layers;
     std::vector<Item> _items;
+    struct Start {
+        Ref<Sprite> sprite;
+        double time;
+    };
+    // Of the images drawn last frame with a sprite that plays once; the others are dropped.
+    std::unordered_map<const Image*, Start> _starts, _startsNext;
 };
 
 } // namespace eng

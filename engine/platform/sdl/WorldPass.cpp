@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Sprite.h"
 #include "engine/platform/sdl/DrawColor.h"
@@ -252,7 +253,7 @@ void WorldPass::DrawPlaceholder(const SDL_Rect& rect, const Color& fill, std::st
 
 void WorldPass::DrawSprite(const SpriteRenderer& renderer) {
     const Transform* t = renderer.transform();
-    const glm::vec2 center = ToPixels(t->position());
+    const glm::vec2 at = ToPixels(t->position());
     const glm::vec3 scale = t->lossyScale();
     const bool flipX = renderer.flipX != (scale.x < 0.0f);
     const bool flipY = renderer.flipY != (scale.y < 0.0f);
@@ -262,29 +263,38 @@ void WorldPass::DrawSprite(const SpriteRenderer& renderer) {
 
     const Sprite* sprite = renderer.sprite.Get();
     // Turned pictures are mirrored by the copy itself; straight ones use a mirrored texture.
-    const TextureCache::Texture picture =
-        sprite ? _textures.Get(*sprite, flipX && !turned, flipY && !turned) : TextureCache::Texture{};
+    const TextureCache::Texture picture = sprite ? _textures.Get(*sprite, renderer.CurrentFrame(), flipX && !turned,
+                                                                 flipY && !turned)
+                                                 : TextureCache::Texture{};
     SDL_Texture* texture = picture.texture;
-    glm::vec2 worldSize{1.0f};
-    if (texture) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        worldSize = glm::vec2(static_cast<float>(w), static_cast<float>(h)) / kSpritePixelsPerUnit;
-    }
-    const glm::vec2 half = worldSize * glm::abs(glm::vec2(scale)) * _pixelsPerUnit * 0.5f;
-    const SDL_Rect rect = draw::SnapRect(center.x - half.x, center.y - half.y, center.x + half.x, center.y + half.y);
-    if (!Visible(rect)) return;
     if (!texture) {
-        DrawPlaceholder(rect, PlaceholderColor(renderer), PlaceholderLabel(renderer));
+        const glm::vec2 half = glm::abs(glm::vec2(scale)) * _pixelsPerUnit * 0.5f;
+        const SDL_Rect rect = draw::SnapRect(at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y);
+        if (Visible(rect)) DrawPlaceholder(rect, PlaceholderColor(renderer), PlaceholderLabel(renderer));
         return;
     }
+    // The pivot, in pixels from the frame's top left, sits on the object's position; a mirrored
+    // sprite mirrors it too.
+    const glm::vec2 frameSize(static_cast<float>(picture.source.w), static_cast<float>(picture.source.h));
+    // A picture whose header could not be read has no size of its own to place a pivot in.
+    const bool described = sprite->size() == glm::ivec2(picture.source.w, picture.source.h);
+    glm::vec2 pivot = described ? sprite->pivot() : frameSize * 0.5f;
+    if (flipX) pivot.x = frameSize.x - pivot.x;
+    if (flipY) pivot.y = frameSize.y - pivot.y;
+    const glm::vec2 perPixel = glm::abs(glm::vec2(scale)) * (_pixelsPerUnit / kSpritePixelsPerUnit);
+    const glm::vec2 low = at - pivot * perPixel;
+    const glm::vec2 high = at + (frameSize - pivot) * perPixel;
+    const SDL_Rect rect = draw::SnapRect(low.x, low.y, high.x, high.y);
+    if (!Visible(rect)) return;
+    const SDL_Rect source{picture.source.x, picture.source.y, picture.source.w, picture.source.h};
     draw::Tint(texture, renderer.color, picture.opaque);
     if (!turned) {
-        SDL_RenderCopy(_renderer, texture, nullptr, &rect);
+        SDL_RenderCopy(_renderer, texture, &source, &rect);
         return;
     }
+    const SDL_Point center{draw::Snap(at.x) - rect.x, draw::Snap(at.y) - rect.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyEx(_renderer, texture, nullptr, &rect, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyEx(_renderer, texture, &source, &rect, angle, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
 void WorldPass::DrawTiles(const Tilemap& tiles) {
@@ -292,19 +302,24 @@ void WorldPass::DrawTiles(const Tilemap& tiles) {
     const Grid* grid = tiles.layoutGrid();
     const glm::vec3 cellSize = grid ? grid->cellSize : Grid::kDefaultCellSize;
     const std::string_view layerName = tiles.gameObject()->Name();
-    tiles.ForEachTile([&](const glm::ivec3& cell, const Tile& tile) {
+    const double clock = Time::timeAsDouble();
+    const auto cellRect = [&](const glm::ivec3& cell, glm::vec2& a, glm::vec2& b) {
         const glm::vec3 low = glm::vec3(cell) * cellSize;
         const glm::vec3 high = (glm::vec3(cell) + glm::vec3(1.0f, 1.0f, 0.0f)) * cellSize;
-        const glm::vec2 a = ToPixels(t->TransformPoint(low));
-        const glm::vec2 b = ToPixels(t->TransformPoint(high));
-        const SDL_Rect rect = draw::SnapRect(a.x, a.y, b.x, b.y);
+        a = ToPixels(t->TransformPoint(low));
+        b = ToPixels(t->TransformPoint(high));
+        return draw::SnapRect(a.x, a.y, b.x, b.y);
+    };
+    tiles.ForEachTile([&](const glm::ivec3& cell, const Tile& tile) {
+        glm::vec2 a, b;
+        const SDL_Rect rect = cellRect(cell, a, b);
         if (!Visible(rect)) return;
         bool flipX = false, flipY = false;
         double angle = 0.0;
         // A mirrored room mirrors its tiles; y runs down on screen.
         TileFlips(tile, b.x < a.x, b.y > a.y, flipX, flipY, angle);
         const TextureCache::Texture picture =
-            _textures.GetByName(tile.sprite, angle == 0.0 && flipX, angle == 0.0 && flipY);
+            _textures.GetByName(tile.sprite, clock, angle == 0.0 && flipX, angle == 0.0 && flipY);
         SDL_Texture* texture = picture.texture;
         if (!texture) {
             const Color fill = PlaceholderColor(layerName, cell);
@@ -316,13 +331,41 @@ void WorldPass::DrawTiles(const Tilemap& tiles) {
             }
             return;
         }
+        const SDL_Rect source{picture.source.x, picture.source.y, picture.source.w, picture.source.h};
         draw::Tint(texture, Color(), picture.opaque);
         if (angle == 0.0) {
-            SDL_RenderCopy(_renderer, texture, nullptr, &rect);
+            SDL_RenderCopy(_renderer, texture, &source, &rect);
             return;
         }
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyEx(_renderer, texture, nullptr, &rect, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyEx(_renderer, texture, &source, &rect, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    });
+
+    const Sprite* edge = tiles.edgeSprite.Get();
+    const Sprite* shadow = tiles.shadowSprite.Get();
+    if (!edge && !shadow) return;
+    // Drawn after every tile of the layer, so no tile covers them.
+    const auto drawBelow = [&](const Sprite& sprite, const glm::ivec3& cell) {
+        glm::vec2 a, b;
+        const SDL_Rect rect = cellRect(cell, a, b);
+        const bool mirrored = b.x < a.x;
+        const TextureCache::Texture picture = _textures.Get(sprite, sprite.FrameAt(clock), mirrored, false);
+        if (!picture) return;
+        const float perPixel = _pixelsPerUnit / kSpritePixelsPerUnit;
+        const SDL_Rect at = draw::SnapRect(static_cast<float>(rect.x), static_cast<float>(rect.y),
+                                           static_cast<float>(rect.x) + static_cast<float>(picture.source.w) * perPixel,
+                                           static_cast<float>(rect.y) + static_cast<float>(picture.source.h) * perPixel);
+        if (!Visible(at)) return;
+        const SDL_Rect source{picture.source.x, picture.source.y, picture.source.w, picture.source.h};
+        draw::Tint(picture.texture, Color(), picture.opaque);
+        SDL_RenderCopy(_renderer, picture.texture, &source, &at);
+    };
+    tiles.ForEachTile([&](const glm::ivec3& cell, const Tile&) {
+        const glm::ivec3 south = cell - glm::ivec3(0, 1, 0);
+        if (tiles.HasTile(south)) return;
+        if (edge) drawBelow(*edge, south);
+        const glm::ivec3 further = south - glm::ivec3(0, 1, 0);
+        if (shadow && !tiles.HasTile(further)) drawBelow(*shadow, further);
     });
 }
 

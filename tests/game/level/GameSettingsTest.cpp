@@ -142,14 +142,14 @@ TEST_F(GameSettingsTest, ShakeTurnedOff_StoresFalse_AndTheNextShakeDoesNothing) 
 
 // A sound manager as a scene holds it: music at its own volume and two effect players.
 struct Speakers {
-    explicit Speakers(eng::AudioClip* music) {
+    explicit Speakers(eng::AudioClip* track) {
         eng::GameObject* go = eng::GameObject::Create("SoundManager");
         go->SetActive(false);
         this->music = go->AddComponent<eng::AudioSource>();
         this->music->SetVolume(0.6f);
         manager = go->AddComponent<game::SoundManager>();
         manager->bgmPlayer = this->music;
-        manager->bgm = music;
+        manager->bgm = track;
         for (int i = 0; i < 2; ++i) {
             effects.push_back(eng::GameObject::Create("Sfx", go->transform())->AddComponent<eng::AudioSource>());
             manager->sfxPlayers.emplace_back(effects.back());

@@ -157,7 +157,9 @@ TEST_P(HintWalkTest, ThreePoints_PauseOnTheMiddlePoint_IdleAndFacingTheWayItCame
     EXPECT_TRUE(InputController::CanMove);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, HintWalkTest, ::testing::Values(1.0f, 0.5f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, HintWalkTest, ::testing::Values(1.0f, 0.5f), [](const auto& testCase) {
+    return testCase.param == 1.0f ? std::string("FullSpeed") : std::string("HalfSpeed");
+});
 
 TEST_F(HintTest, Initialize_BuildsAHiddenFigureAndOneHiddenMarkerPerPoint_ReplacingTheLastHint) {
     manager->Initialize(Path({{9, 9, 0}, {8, 8, 0}, {7, 7, 0}}));

@@ -85,7 +85,7 @@ TEST_F(RoomMapTest, Corridor_LoadsQuietlyWithTheGridWiredToItsLayers) {
     ASSERT_NE(At(root, "Grid/Wall0/Wall0Rim"), nullptr);
     EXPECT_GT(At(root, "Grid/Wall0/Wall0Rim")->GetComponent<eng::Tilemap>()->tileCount(), 0);
     EXPECT_EQ(grid->lavaTiles[1]->tileCount(), 0);
-    EXPECT_EQ(grid->floors[1]->GetTile({3, 4, 0})->sprite, "tiles/ground");
+    EXPECT_EQ(grid->floors[1]->GetTile({3, 4, 0})->sprite, "tiles/tourist/ground");
 }
 
 TEST_F(RoomMapTest, Corridor_RegistryCollectsOneContainerPerFloor) {

@@ -99,17 +99,17 @@ TEST_F(ChestTest, FirstHitThrowsTheTreasureDownOntoTheFigureOnlyFromBelow) {
         Seconds(1.5f);  // the throw takes a second
 
         const glm::vec2 below = room.Center(2, 1);
-        auto* key = dynamic_cast<Key*>(room.objects().GetObject(below, 0));
+        auto* thrown = dynamic_cast<Key*>(room.objects().GetObject(below, 0));
         if (c.pickedUp) {
             EXPECT_EQ(Position(), below);
             EXPECT_EQ(player->inventory, std::vector<CollectibleType>{CollectibleType::Key});
-            EXPECT_EQ(key, nullptr) << "collected at once";
+            EXPECT_EQ(thrown, nullptr) << "collected at once";
         } else {
             EXPECT_TRUE(player->inventory.empty());
-            ASSERT_NE(key, nullptr) << "it lies below the chest";
-            EXPECT_EQ(glm::vec2(key->transform()->position()), below);
-            EXPECT_EQ(key->transform()->parent(), &room.Container(0)) << "the chest's container";
-            EXPECT_TRUE(key->gameObject()->activeInHierarchy());
+            ASSERT_NE(thrown, nullptr) << "it lies below the chest";
+            EXPECT_EQ(glm::vec2(thrown->transform()->position()), below);
+            EXPECT_EQ(thrown->transform()->parent(), &room.Container(0)) << "the chest's container";
+            EXPECT_TRUE(thrown->gameObject()->activeInHierarchy());
         }
         eng::Destroy(player->gameObject());
         eng::Destroy(&room.root());
@@ -123,10 +123,10 @@ TEST_F(ChestTest, OnAnUpperFloorTheThrowAvoidsThatFloorsLava) {
     Spawn(0, 2, 1);
     SwipeAndSettle(Direction::Right);
     Seconds(1.5f);
-    auto* key = dynamic_cast<Key*>(room.objects().GetObject(room.Center(2, 3, 1), 1));
-    ASSERT_NE(key, nullptr) << "thrown the other way, off floor 1's lava";
-    EXPECT_EQ(key->CurrentFloor, 1);
-    EXPECT_EQ(key->transform()->parent(), &room.Container(1));
+    auto* thrown = dynamic_cast<Key*>(room.objects().GetObject(room.Center(2, 3, 1), 1));
+    ASSERT_NE(thrown, nullptr) << "thrown the other way, off floor 1's lava";
+    EXPECT_EQ(thrown->CurrentFloor, 1);
+    EXPECT_EQ(thrown->transform()->parent(), &room.Container(1));
 }
 
 TEST_F(ChestTest, SecondHitClosesAndShakesButReleasesNothing) {

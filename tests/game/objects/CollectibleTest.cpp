@@ -156,14 +156,14 @@ TEST_F(CollectibleTest, ThrowNeverLandsInLavaByAccidentButBurnsWhenThrownIntoIt)
 
 TEST_F(CollectibleTest, ThrowOffTheFloorDropsToTheFloorBelow) {
     room.Floor({"...."}).Floor({".. ."}).Build();
-    auto* key = Place<Key>("Key", 1, 0, 1);
-    ASSERT_EQ(key->CurrentFloor, 1);
+    auto* thrown = Place<Key>("Key", 1, 0, 1);
+    ASSERT_EQ(thrown->CurrentFloor, 1);
 
-    key->Move({1.0f, 0.0f}, 0.0f, &room.Container(1), false, nullptr, false);
+    thrown->Move({1.0f, 0.0f}, 0.0f, &room.Container(1), false, nullptr, false);
     Seconds(1.4f);
-    EXPECT_EQ(key->transform()->parent(), &room.Container(0));
-    EXPECT_EQ(key->CurrentFloor, 0);
-    EXPECT_EQ(room.objects().GetObject(room.Center(2, 0, 0), 0), key) << "collected on floor 0";
+    EXPECT_EQ(thrown->transform()->parent(), &room.Container(0));
+    EXPECT_EQ(thrown->CurrentFloor, 0);
+    EXPECT_EQ(room.objects().GetObject(room.Center(2, 0, 0), 0), thrown) << "collected on floor 0";
 }
 
 TEST_F(CollectibleTest, ThrowOffFloorZeroStaysOnFloorZeroAndSaysWhere) {
@@ -236,9 +236,9 @@ TEST_F(CollectiblesMapTest, ObjectsOfAMapFindTheirOwnRoomsGridWhileTwoRoomsShare
     eng::GameObject* oldRoom = RoomMap::Load("levels/test/collectibles", level->transform());
     eng::GameObject* newRoom = RoomMap::Load("levels/test/collectibles", level->transform());
     ASSERT_TRUE(oldRoom && newRoom);
-    for (eng::GameObject* room : {oldRoom, newRoom}) {
-        const auto* table = testsupport::InRoom(*room, "Objects/Objects0/CoinTable")->GetComponent<TableObject>();
-        EXPECT_EQ(GridManager::OfRoom(*table), testsupport::InRoom(*room, "Grid")->GetComponent<GridManager>());
+    for (eng::GameObject* built : {oldRoom, newRoom}) {
+        const auto* table = testsupport::InRoom(*built, "Objects/Objects0/CoinTable")->GetComponent<TableObject>();
+        EXPECT_EQ(GridManager::OfRoom(*table), testsupport::InRoom(*built, "Grid")->GetComponent<GridManager>());
     }
 }
 

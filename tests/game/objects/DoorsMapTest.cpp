@@ -95,10 +95,10 @@ TEST_F(DoorsMapTest, LoadsQuietlyWithEveryDoorInItsStartingState) {
     EXPECT_FALSE(keyDoor->openDoor->activeSelf());
 
     // The map's property swapped the template's coin for a key; it waits hidden in the chest.
-    Key* key = chest->GetComponentInChildren<Key>(true);
-    ASSERT_NE(key, nullptr);
-    EXPECT_FALSE(key->gameObject()->activeSelf());
-    EXPECT_EQ(glm::vec2(key->transform()->position()), Cell(7, 5));
+    Key* hidden = chest->GetComponentInChildren<Key>(true);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->gameObject()->activeSelf());
+    EXPECT_EQ(glm::vec2(hidden->transform()->position()), Cell(7, 5));
 }
 
 TEST_F(DoorsMapTest, WalkInThroughTheDoorToTheChestsKeyAndThroughTheKeyDoor) {

@@ -25,21 +25,21 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         room.Letter('U', [this](eng::GameObject& o) {
-            auto* button = o.AddComponent<FloorButton>();
-            button->InteractableType = InteractableType::FloorButton;
-            button->playerState = PlayerState::Alive;
+            auto* made = o.AddComponent<FloorButton>();
+            made->InteractableType = InteractableType::FloorButton;
+            made->playerState = PlayerState::Alive;
             eng::GameObject* look = eng::GameObject::Create("Visual", o.transform());
             look->AddComponent<eng::SpriteRenderer>();
-            button->visual = look;
-            button->switchOn = &on;
-            button->switchOff = &off;
-            return button;
+            made->visual = look;
+            made->switchOn = &on;
+            made->switchOff = &off;
+            return made;
         });
         room.Letter('D', [](eng::GameObject& o) {
-            auto* door = o.AddComponent<LockedDoor>();
-            door->_isLocked = true;
-            door->door = eng::GameObject::Create("Door", o.transform());
-            return door;
+            auto* made = o.AddComponent<LockedDoor>();
+            made->_isLocked = true;
+            made->door = eng::GameObject::Create("Door", o.transform());
+            return made;
         });
         room.Letter('F', testsupport::FenceAt());
     }
@@ -136,6 +136,6 @@ TEST_P(FloorButtonRestartTest, LockToggledOnTheWay_RestartsTheMoveUnlessItEndedA
 INSTANTIATE_TEST_SUITE_P(LastStep, FloorButtonRestartTest,
                          ::testing::Values(RestartCase{"StuckInAFence", ".U.F", true},
                                            RestartCase{"AgainstAWall", ".U.#", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -119,7 +119,7 @@ TEST_P(MovingBlockPushTest, OneCellPush_SlidesOrRefusesWithOneTurn) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, MovingBlockPushTest,
                          ::testing::Values(PushCase{"FreeFloor", ".B..", 2, true}, PushCase{"Wall", ".B#", 1, false},
                                            PushCase{"AnotherBlock", ".BB.", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MovingBlockTest, PushIntoLava_HopsSinksAndLeavesARegisteredSinkPad) {
     room.Floor({".B~."}).Build();

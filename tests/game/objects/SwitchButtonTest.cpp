@@ -70,6 +70,6 @@ TEST_P(SwitchButtonTest, EveryHitFlipsAndFiresTheNewStatesEvent) {
 INSTANTIATE_TEST_SUITE_P(SceneStates, SwitchButtonTest,
                          ::testing::Values(SwitchCase{"StartsOn", true, true}, SwitchCase{"StartsOff", false, true},
                                            SwitchCase{"StartsOffWithoutLockEvent", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "game/ui/GameInfoPage.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/data/Sprite.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/level/LevelThemeDatabaseManager.h"
+#include "game/level/MoveHistory.h"
 #include "game/ui/UiCoin.h"
 #include "tests/game/objects/GameAssets.h"
 #include "tests/game/ui/MenuFixture.h"
@@ -41,6 +44,8 @@ protected:
 
     GameInfoPage* Hud() {
         auto* hud = Ui("Hud")->GetComponent<GameInfoPage>();
+        // The template's own pictures give way to ones the checks can tell apart.
+        hud->uiCoin->coinList.clear();
         for (const auto& picture : pictures) hud->uiCoin->coinList.emplace_back(picture.get());
         hud->Initialize();
         return hud;
@@ -82,6 +87,48 @@ TEST_F(GameInfoPageTest, FollowsLoadsCoinsAndRespawns_UntilDisposed) {
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 0);
 }
 
+TEST_F(GameInfoPageTest, ParLabel_FollowsTheAttemptsSwipes_BesideTheParWhenItIsKnown) {
+    // The first level has a par of 5; the second has not been measured.
+    game::LevelThemeDatabaseManager::DestroyInstance();
+    const auto root = folder / "par";
+    std::filesystem::create_directories(root);
+    const nlohmann::json list = {{"_themeName", "Tourist"},
+                                 {"_levelData",
+                                  {{{"Level", 1}, {"LevelTemplate", "levels/Tourist1"}, {"CoinAmount", 2}, {"Par", 5}},
+                                   {{"Level", 2}, {"LevelTemplate", "levels/Tourist2"}, {"CoinAmount", 1}}}}};
+    storage_test::WriteBytes(root / "LevelThemeDatabase.json",
+                             nlohmann::json{{"_touristLevelDatabase", list}, {"_levelDatabase", {list}}}.dump());
+    eng::Resources::SetRoot(root);
+    game::LevelThemeDatabaseManager::CreateInstance();
+    eng::Resources::SetRoot(TD_ASSET_DIR);
+
+    GameInfoPage* hud = Hud();
+    const auto attempt = [](int swipes, int coins) { game::MoveHistory::OnChanged().Invoke(swipes, coins); };
+    const auto label = [&] { return hud->parText->GetText(); };
+    Load(1, true);
+    EXPECT_EQ(label(), "0 / par 5");
+    attempt(3, 0);
+    EXPECT_EQ(label(), "3 / par 5");
+    GainCoin();
+    GainCoin();
+    attempt(2, 1);  // an undo that gave a coin back
+    EXPECT_EQ(label(), "2 / par 5");
+    EXPECT_EQ(hud->uiCoin->CurrentAmount(), 1);
+    EXPECT_EQ(Shown(hud), pictures[1].get());
+    Load(1, false);
+    EXPECT_EQ(label(), "0 / par 5");
+
+    Load(2, true);
+    EXPECT_EQ(label(), "0");
+    attempt(4, 0);
+    EXPECT_EQ(label(), "4");
+    EXPECT_EQ(hud->levelText->GetText(), "Level - 2") << "the level label is the HUD's as before";
+
+    hud->Dispose();
+    attempt(1, 0);
+    EXPECT_EQ(label(), "4");
+}
+
 TEST_F(GameInfoPageTest, ThemeChange_NestedDelivery_NamesTheLevelActuallyPlayed) {
     // The level manager listens before the HUD, so it hears each request after it, and moves
     // on to the first theme when the tourist list is done.
@@ -116,6 +163,7 @@ TEST_F(GameInfoPageTest, UiCoin_PastTheEndOfItsPictures_ShowsTheLastAndLogsOnceP
     auto* first = Ui("Hud")->GetComponent<GameInfoPage>()->uiCoin.Get();
     auto* second = Ui("Hud")->GetComponent<GameInfoPage>()->uiCoin.Get();
     for (UiCoin* coin : {first, second}) {
+        coin->coinList.clear();
         coin->coinList.emplace_back(pictures[0].get());
         coin->coinList.emplace_back(pictures[1].get());
     }
@@ -132,6 +180,8 @@ TEST_F(GameInfoPageTest, UiCoin_PastTheEndOfItsPictures_ShowsTheLastAndLogsOnceP
 
     // No pictures at all: nothing to show, nothing to report.
     auto* bare = Ui("Hud")->GetComponent<GameInfoPage>()->uiCoin.Get();
+    bare->coinList.clear();
+    bare->coinImage->sprite = eng::Ref<eng::Sprite>();
     log.Clear();
     bare->InitCoins(2);
     bare->GainACoin();
