@@ -23,7 +23,7 @@ namespace app {
 class GameSession {
 public:
     // `screenSize`: the screen the interface lays out on and screenshots are taken of.
-    explicit GameSession(glm::ivec2 screenSize = {1080, 1920});
+    explicit GameSession(glm::ivec2 screenSize = {1920, 1080});
     ~GameSession();
 
     // False (with `error`) when the title scene cannot be built.

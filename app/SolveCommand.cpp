@@ -2,18 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Solver.h"
-#include "engine/storage/DataFolder.h"
+#include "app/SolverSandbox.h"
 #include "game/grid/GameEnumNames.h"
-#include "game/level/GameDataManager.h"
 #include "game/level/HintDataGenerator.h"
-#include "game/services/AdvertiseManager.h"
 
 namespace app {
 
@@ -53,22 +49,11 @@ int RunSolve(const SolveOptions& options) {
         std::fprintf(stderr, "solve: --max-states must be at least 1\n");
         return 2;
     }
-    // Deaths on the way count in the save file: keep them away from the player's own.
-    std::filesystem::path scratch;
-    char pattern[] = "/tmp/tumbledown-solve-XXXXXX";
-    if (const char* made = mkdtemp(pattern)) scratch = made;
-    eng::DataFolder::Set(scratch);
-
     SolveResult result;
     {
+        SolverSandbox sandbox;
         Solver solver;
         result = solver.Solve(options.map, options.coins, options.maxStates);
-    }
-    game::AdvertiseManager::DestroyInstance();
-    game::GameDataManager::DestroyInstance();
-    if (!scratch.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
 
     if (result.outcome == SolveResult::Outcome::BadInput || result.outcome == SolveResult::Outcome::ReplayMismatch) {

@@ -3,26 +3,23 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/Solver.h"
+#include "app/SolverSandbox.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
-#include "engine/storage/DataFolder.h"
 #include "engine/tilemap/Tilemap.h"
 #include "game/grid/GridManager.h"
 #include "game/grid/ObjectManager.h"
-#include "game/level/GameDataManager.h"
 #include "game/level/LevelThemeDatabase.h"
 #include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/Room.h"
 #include "game/objects/InteractableObject.h"
-#include "game/services/AdvertiseManager.h"
 
 namespace app {
 
@@ -144,34 +141,28 @@ LevelReport Validate(const game::LevelData& entry, const std::string& theme, int
 
 int RunValidate(const ValidateOptions& options) {
     const auto began = std::chrono::steady_clock::now();
-    std::filesystem::path scratch;
-    char pattern[] = "/tmp/tumbledown-validate-XXXXXX";
-    if (const char* made = mkdtemp(pattern)) scratch = made;
-    eng::DataFolder::Set(scratch);
-
     std::vector<LevelReport> reports;
     bool readable = true;
     {
-        eng::LogCapture log;
-        const std::optional<game::LevelThemeDatabase> catalogue =
-            game::LevelThemeDatabase::Load(game::LevelThemeDatabaseManager::DatabasePath);
+        SolverSandbox sandbox;
+        std::optional<game::LevelThemeDatabase> catalogue;
+        {
+            eng::LogCapture log;
+            catalogue = game::LevelThemeDatabase::Load(game::LevelThemeDatabaseManager::DatabasePath);
+            if (catalogue)
+                for (const auto& line : log.Lines())
+                    if (line.level >= eng::LogLevel::Warn)
+                        std::fprintf(stderr, "validate: catalogue: %s\n", line.text.c_str());
+        }
         if (!catalogue) {
             readable = false;
         } else {
-            for (const auto& line : log.Lines())
-                if (line.level >= eng::LogLevel::Warn) std::fprintf(stderr, "validate: catalogue: %s\n", line.text.c_str());
             std::vector<const game::LevelDatabase*> lists{&catalogue->TouristLevelDatabase()};
             for (const auto& theme : catalogue->LevelDatabase()) lists.push_back(&theme);
             for (const game::LevelDatabase* list : lists)
                 for (const game::LevelData& entry : list->LevelData())
                     reports.push_back(Validate(entry, list->ThemeName(), entry.Level));
         }
-    }
-    game::AdvertiseManager::DestroyInstance();
-    game::GameDataManager::DestroyInstance();
-    if (!scratch.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
     }
     if (!readable) {
         std::fprintf(stderr, "validate: the catalogue '%s' cannot be read\n",

@@ -29,7 +29,7 @@ bool ParseLogLevel(const std::string& name, eng::LogLevel& level) {
     return false;
 }
 
-// "1080x1920": whole positive pixels, at most 16384 a side.
+// "1920x1080": whole positive pixels, at most 16384 a side.
 bool ParseSize(const std::string& text, glm::ivec2& out) {
     int w = 0, h = 0;
     char x = 0;
@@ -120,10 +120,10 @@ int main(int argc, char** argv) {
 
     glm::ivec2 screen{0, 0};
     if (!size.empty() && !ParseSize(size, screen)) {
-        std::fprintf(stderr, "bad --size '%s': use WxH, e.g. 1080x1920\n", size.c_str());
+        std::fprintf(stderr, "bad --size '%s': use WxH, e.g. 1920x1080\n", size.c_str());
         return 2;
     }
-    if (!screenshot.empty()) return app::RunScreenshot(screenshot, frames, screen.x > 0 ? screen : glm::ivec2(1080, 1920));
+    if (!screenshot.empty()) return app::RunScreenshot(screenshot, frames, screen.x > 0 ? screen : glm::ivec2(1920, 1080));
     if (headless) return app::RunHeadless(frames);
     app::WindowedOptions window;
     window.size = screen;

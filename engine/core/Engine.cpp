@@ -73,6 +73,8 @@ void Engine::OnComponentAdded(Component& c) {
     c._liveIndex = static_cast<int>(_live.size());
     _live.push_back(&c);
     _liveSkips.push_back(0);
+    _updateSlots.push_back(static_cast<uint32_t>(c._liveIndex));
+    _lateUpdateSlots.push_back(static_cast<uint32_t>(c._liveIndex));
     _toStart.emplace_back(&c);
     if (_deferAwake > 0 || !c._gameObject->activeInHierarchy()) return;
     DeliverAwake(c);
@@ -133,24 +135,41 @@ bool Engine::Updates(const Component& c) {
 void Engine::SkipFromNowOn(const Component& c, uint8_t calls) {
     Engine* engine = s_current;
     if (!engine || c._liveIndex < 0 || c._liveIndex >= static_cast<int>(engine->_live.size())) return;
-    if (engine->_live[c._liveIndex] == &c) engine->_liveSkips[c._liveIndex] |= calls;
+    if (engine->_live[c._liveIndex] == &c) {
+        engine->_liveSkips[c._liveIndex] |= calls;
+        engine->_slotsStale |= calls;
+    }
 }
 
-// Most components have no per-frame work: their slots are passed over without touching them.
+void Engine::PruneSlots() {
+    auto prune = [this](std::vector<uint32_t>& slots, uint8_t skip) {
+        std::erase_if(slots, [&](uint32_t slot) { return !_live[slot] || (_liveSkips[slot] & skip); });
+    };
+    if (_slotsStale & kSkipsUpdate) prune(_updateSlots, kSkipsUpdate);
+    if (_slotsStale & kSkipsLateUpdate) prune(_lateUpdateSlots, kSkipsLateUpdate);
+    _slotsStale = 0;
+}
+
+// Most components have no per-frame work: once they say so, the loops no longer visit them.
+// Components added during a loop wait for the next frame, as their slots come after `n`.
 void Engine::RunUpdates(float dt) {
-    const size_t n = _live.size();
+    if (_slotsStale) PruneSlots();
+    const size_t n = _updateSlots.size();
     for (size_t i = 0; i < n; ++i) {
-        if (_liveSkips[i] & kSkipsUpdate) continue;
-        Component* c = _live[i];
+        const uint32_t slot = _updateSlots[i];
+        if (_liveSkips[slot] & kSkipsUpdate) continue;
+        Component* c = _live[slot];
         if (c && Updates(*c)) c->Update(dt);
     }
 }
 
 void Engine::RunLateUpdates() {
-    const size_t n = _live.size();
+    if (_slotsStale) PruneSlots();
+    const size_t n = _lateUpdateSlots.size();
     for (size_t i = 0; i < n; ++i) {
-        if (_liveSkips[i] & kSkipsLateUpdate) continue;
-        Component* c = _live[i];
+        const uint32_t slot = _lateUpdateSlots[i];
+        if (_liveSkips[slot] & kSkipsLateUpdate) continue;
+        Component* c = _live[slot];
         if (c && Updates(*c)) c->LateUpdate();
     }
 }
@@ -211,6 +230,14 @@ void Engine::FlushDestroyed() {
     }
     _live.resize(kept);
     _liveSkips.resize(kept);
+    // The slots moved: list them again, in place.
+    _updateSlots.clear();
+    _lateUpdateSlots.clear();
+    for (size_t i = 0; i < kept; ++i) {
+        if (!(_liveSkips[i] & kSkipsUpdate)) _updateSlots.push_back(static_cast<uint32_t>(i));
+        if (!(_liveSkips[i] & kSkipsLateUpdate)) _lateUpdateSlots.push_back(static_cast<uint32_t>(i));
+    }
+    _slotsStale = 0;
 }
 
 void Engine::DestroyImmediate(GameObject* object) {

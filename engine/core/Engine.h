@@ -79,6 +79,8 @@ private:
     static constexpr uint8_t kSkipsUpdate = 1;
     static constexpr uint8_t kSkipsLateUpdate = 2;
     static void SkipFromNowOn(const Component& c, uint8_t calls);
+    // Drops from the slot lists what the loops would pass over; never called inside a loop.
+    void PruneSlots();
     void ApplySceneLoad();
     void FlushDestroyed();
     void DestroyTree(GameObject& object);
@@ -96,6 +98,11 @@ private:
     std::vector<Component*> _live;          // update order; null slots are compacted per frame
     std::vector<uint8_t> _liveSkips;        // per slot of _live: kSkips* of a type without that call
     bool _liveHasGaps = false;              // a slot was nulled since the last compaction
+    // The slots of _live still due an Update / a LateUpdate, ascending: a room holds many
+    // components with no per-frame work, and the loops should not walk past them every frame.
+    std::vector<uint32_t> _updateSlots;
+    std::vector<uint32_t> _lateUpdateSlots;
+    uint8_t _slotsStale = 0;                // kSkips* learnt since the lists were last pruned
     std::vector<Ref<Component>> _toStart;
     std::vector<Ref<Component>> _startBatch;  // RunStarts' working copy of _toStart
     std::vector<Ref<Object>> _toDestroy;

@@ -198,6 +198,8 @@ const Animator::Parameter* Animator::Checked(std::string_view name, ParameterTyp
 }
 
 Animator::Parameter* Animator::Checked(std::string_view name, ParameterType type) {
+    // Only the setters ask for a parameter to write.
+    _settled = false;
     return const_cast<Parameter*>(std::as_const(*this).Checked(name, type));
 }
 
@@ -260,7 +262,7 @@ bool Animator::Holds(const Transition& transition) const {
 }
 
 void Animator::LateUpdate() {
-    if (_state < 0) return;
+    if (_state < 0 || _settled) return;
     // "Any" transitions win over the current state's own; none leads back into the state it
     // left from, or it would restart every frame.
     for (bool anyPass : {true, false})
@@ -272,10 +274,12 @@ void Animator::LateUpdate() {
             Enter(t.to);
             return;
         }
+    _settled = true;
 }
 
 void Animator::Enter(int state) {
     _state = state;
+    _settled = false;
     if (state < 0 || state >= static_cast<int>(stateSprites.size())) return;
     Sprite* sprite = stateSprites[state].Get();
     if (!sprite) return;

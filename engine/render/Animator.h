@@ -93,6 +93,9 @@ private:
     std::vector<std::string> _stateNames;  // as of the last Rebuild
     std::vector<Transition> _transitions;
     int _state = -1;
+    // The last look found no transition to take and neither the state nor a parameter has
+    // changed since: the next look would find none either, so idle animators cost nothing.
+    bool _settled = false;
 };
 
 } // namespace eng

@@ -8,6 +8,7 @@ void Toggle::Reflect(FieldVisitor& f) {
     Selectable::Reflect(f);
     f("isOn", isOn);
     f("graphic", graphic);
+    f("onToggle", onToggle);
 }
 
 void Toggle::Awake() { ShowGraphic(); }
@@ -20,6 +21,7 @@ void Toggle::SetIsOn(bool value) {
     if (value == isOn) return;
     SetIsOnWithoutNotify(value);
     onValueChanged.Invoke(isOn);
+    onToggle.Invoke();
 }
 
 void Toggle::SetIsOnWithoutNotify(bool value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/data/ConfigurableEvent.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
@@ -17,13 +18,15 @@ public:
     void OnPointerClick(const PointerEventData& eventData) override;
 
     bool IsOn() const { return isOn; }
-    // Notifies onValueChanged only when the value changes.
+    // Notifies onValueChanged, then onToggle, only when the value changes.
     void SetIsOn(bool value);
     // For code restoring a saved setting: the listeners must not mistake it for the player.
     void SetIsOnWithoutNotify(bool value);
 
     bool isOn = true;
     Ref<GameObject> graphic;
+    // Wired in data, run after the code listeners: a toggle that turns the sound on is heard.
+    ConfigurableEvent onToggle;
     UiEvent<bool> onValueChanged;
 
 private:

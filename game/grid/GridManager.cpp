@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -110,13 +111,17 @@ public:
         if (!Matches(owner)) Rebuild(owner);
     }
 
-    glm::ivec3 CellOf(glm::vec2 world) const {
-        if (!_grid) return eng::Grid::LocalToCell(glm::vec3(world, 0.0f), eng::Grid::kDefaultCellSize);
-        return eng::Grid::LocalToCell(glm::vec3(_worldToGrid * glm::vec4(world, 0.0f, 1.0f)), _gridCellSize);
+    // Cells go in and out by reference: a glm::ivec3 passed by value travels as a packed
+    // register pair, and unpacking it stalls the next load, which showed in every probe.
+    void CellOf(glm::vec2 world, glm::ivec3& cell) const {
+        if (!_grid)
+            cell = eng::Grid::LocalToCell(glm::vec3(world, 0.0f), eng::Grid::kDefaultCellSize);
+        else
+            cell = eng::Grid::LocalToCell(glm::vec3(_worldToGrid * glm::vec4(world, 0.0f, 1.0f)), _gridCellSize);
     }
 
     // The centre of cell on a floor that has a layer.
-    glm::vec2 CenterOf(glm::ivec3 cell, int floor) const {
+    glm::vec2 CenterOf(const glm::ivec3& cell, int floor) const {
         const Layer& layer = _layers[static_cast<size_t>(floor)];
         return glm::vec2(layer.toWorld * glm::vec4(eng::Grid::CellCenterLocal(cell, layer.cellSize), 1.0f));
     }
@@ -130,9 +135,15 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
 
+        // Bit for bit: cheaper than comparing floats one by one, and stricter, so a mapping
+        // kept is always the one a rebuild would make.
         bool Matches(const eng::Transform& t) const {
-            return &t == transform && t.parent() == parent && t.localPosition() == position &&
-                   t.localRotation() == rotation && t.localScale() == scale;
+            return &t == transform && t.parent() == parent && Same(t.localPosition(), position) &&
+                   Same(t.localRotation(), rotation) && Same(t.localScale(), scale);
+        }
+        template <class V>
+        static bool Same(const V& a, const V& b) {
+            return std::memcmp(&a, &b, sizeof(V)) == 0;
         }
     };
 
@@ -239,7 +250,7 @@ InteractableObject* GridManager::ObjectAt(glm::vec2 pos, int floor) const {
     return objectManager ? objectManager->GetObject(pos, floor) : nullptr;
 }
 
-eng::Tilemap* GridManager::WallLayerWithTile(int f, glm::ivec3 c) const {
+eng::Tilemap* GridManager::WallLayerWithTile(int f, const glm::ivec3& c) const {
     eng::Tilemap* layer = At(walls, f);
     if (!layer || layer->HasTile(c)) return layer;
     // The layer itself has been asked; an inactive one hides its children too.
@@ -250,7 +261,7 @@ eng::Tilemap* GridManager::WallLayerWithTile(int f, glm::ivec3 c) const {
     return nullptr;
 }
 
-bool GridManager::HasWallTile(int f, glm::ivec3 c) const { return WallLayerWithTile(f, c) != nullptr; }
+bool GridManager::HasWallTile(int f, const glm::ivec3& c) const { return WallLayerWithTile(f, c) != nullptr; }
 
 // --- the probe ---
 
@@ -259,36 +270,40 @@ PlayerMoveStep GridManager::GetMovement(glm::vec2 position, Direction direction,
 }
 
 PlayerMoveStep GridManager::GetMovement(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex) {
+    PlayerMoveStep step;
+    Probe(position, direction, floorIndex, moveStepIndex, step);
+    return step;
+}
+
+void GridManager::Probe(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex,
+                        PlayerMoveStep& step) {
     ProbeSpace& space = *_space;
     space.Refresh(*this);
-    const glm::ivec3 T = space.CellOf(position + direction * static_cast<float>(moveStepIndex));
-    PlayerMoveStep step;
-    step.FloorIndex = floorIndex;
+    glm::ivec3 T;
+    space.CellOf(position + direction * static_cast<float>(moveStepIndex), T);
     // Without a layer for the floor there is no cell centre to look for objects at; the floor
     // rule reports the bad floor.
     const bool known = FloorLayer(floorIndex) != nullptr;
     const glm::vec2 W = known ? space.CenterOf(T, floorIndex) : glm::vec2(0.0f);
-    if (known) step = CheckObject(W, floorIndex, direction);
-    if (!step.HasChecked) step = CheckWall(space, T, floorIndex, direction);
-    if (!step.HasChecked) step = CheckLava(T, floorIndex, direction);
-    if (!step.HasChecked) step = CheckFloor(space, T, W, floorIndex, direction, space.CellOf(position));
+    const bool settled = (known && CheckObject(W, floorIndex, direction, step) && step.HasChecked) ||
+                         CheckWall(space, T, floorIndex, direction, step) || CheckLava(T, floorIndex, direction, step);
+    if (!settled) {
+        glm::ivec3 S;
+        space.CellOf(position, S);
+        CheckFloor(space, T, W, floorIndex, direction, S, step);
+    }
     if (!step.HasChecked) DebugHelper::Error("Playermove in GridManager is still empty");
     if (const InteractableObject* hit = step.ObjectToHit.Get()) DebugHelper::Log("And I hit the object ", *hit);
-    return step;
 }
 
-PlayerMoveStep GridManager::CheckObject(glm::vec2 W, int F, glm::vec2 dir) {
+bool GridManager::CheckObject(glm::vec2 W, int F, glm::vec2 dir, PlayerMoveStep& step) {
     InteractableObject* object = FindNotTriggeredObject(ObjectAt(W, F), dir);
-    if (!object) {
-        PlayerMoveStep none;
-        none.FloorIndex = F;
-        return none;
-    }
+    if (!object) return false;
     ENG_LOG_INFO("I did get an object!");
-    PlayerMoveStep step = object->GetPlayerMove(dir);
+    step = object->GetPlayerMove(dir);
     // A bigger object stops the figure a cell short, whatever its state.
     if (object->IsBigger) step.TargetPosition = W - dir;
-    return step;
+    return true;
 }
 
 InteractableObject* GridManager::FindNotTriggeredObject(InteractableObject* o, glm::vec2 dir) const {
@@ -304,62 +319,64 @@ InteractableObject* GridManager::FindNotTriggeredObject(InteractableObject* o, g
     return nullptr;
 }
 
-PlayerMoveStep GridManager::CheckWall(ProbeSpace& space, glm::ivec3 T, int F, glm::vec2 dir) {
+bool GridManager::CheckWall(ProbeSpace& space, const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step) {
     eng::Tilemap* layer = WallLayerWithTile(F, T);
-    if (!layer || F >= static_cast<int>(floors.size())) return {};
+    if (!layer || F >= static_cast<int>(floors.size())) return false;
     // A child wall layer may leave the component to the floor's wall layer above it.
     Wall* wall = layer->GetComponentInParent<Wall>();
-    if (!wall) return {};
+    if (!wall) return false;
     const glm::ivec3 stop = T - CellStep(dir);
-    PlayerMoveStep step = wall->GetPlayerMove(dir);
+    step = wall->GetPlayerMove(dir);
     step.TargetPosition = space.CenterOf(stop, F);
-    return step;
+    return step.HasChecked;
 }
 
-PlayerMoveStep GridManager::CheckLava(glm::ivec3 T, int F, glm::vec2 dir) {
+bool GridManager::CheckLava(const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step) {
     if (F < 0 || F >= static_cast<int>(lavaTiles.size())) {
         DebugHelper::ErrorFormat(" lavaTiles.Count {0} is wrong", lavaTiles.size());
-        return {};
+        return false;
     }
     eng::Tilemap* layer = lavaTiles[F].Get();
-    if (!layer || !layer->HasTile(T) || _canPassThroughLava) return {};
+    if (!layer || !layer->HasTile(T) || _canPassThroughLava) return false;
     Lava* lava = layer->GetComponent<Lava>();
-    if (!lava) return {};
+    if (!lava) return false;
     _tempObject = lava;
     ENG_LOG_INFO("There is lava!");
-    PlayerMoveStep step = lava->GetPlayerMove(dir);
+    step = lava->GetPlayerMove(dir);
     step.TargetPosition = glm::vec2(layer->GetCellCenterWorld(T));
     _playerIsDying = true;
-    return step;
+    return step.HasChecked;
 }
 
-PlayerMoveStep GridManager::CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec2 W, int F, glm::vec2 dir,
-                                       glm::ivec3 S) {
+void GridManager::CheckFloor(ProbeSpace& space, const glm::ivec3& T, glm::vec2 W, int F, glm::vec2 dir,
+                             const glm::ivec3& S,
+                             PlayerMoveStep& step) {
     eng::Tilemap* floor = FloorLayer(F);
     if (!floor) {
         DebugHelper::ErrorFormat(" floors.Count {0} is wrong", floors.size());
-        return {};
+        step = PlayerMoveStep{};
+        return;
     }
     const int L = std::max(0, F - 1);  // floor 0 is its own floor below
     const bool horizontal = IsHorizontal(dir);
     const InteractableObject* startObject = ObjectAt(space.CenterOf(S, L), L);
     const bool onBlock = IsMovingBlock(startObject);
 
-    auto made = [&](glm::ivec3 cell, glm::vec2 direction, MoveType moveType) {
-        PlayerMoveStep step;
+    // Every field is written: the earlier rules may have left a step they did not settle.
+    auto made = [&](const glm::ivec3& cell, glm::vec2 direction, MoveType moveType) {
         step.TargetPosition = cell == T ? W : space.CenterOf(cell, F);
+        step.ObjectToHit = nullptr;
         step.Direction = direction;
         step.PlayerState = PlayerState::Alive;
         step.MoveType = moveType;
         step.FloorIndex = F;
         step.HasChecked = true;
-        return step;
     };
 
     if (floor->HasTile(T)) {
         // Standing on a block of the floor below lifts the figure a row.
-        const glm::ivec3 cell = onBlock ? T + glm::ivec3(0, 1, 0) : T;
-        return made(cell, dir, MoveType::Slide);
+        made(onBlock ? T + glm::ivec3(0, 1, 0) : T, dir, MoveType::Slide);
+        return;
     }
 
     const bool wallBelow = HasWallTile(L, T);
@@ -368,9 +385,9 @@ PlayerMoveStep GridManager::CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec
 
     if (IsMovingBlock(below)) {
         // Onto the block; the figure still counts as on this floor.
-        PlayerMoveStep step = made(T, {dir.x, -1.0f}, MoveType::Jump);
+        made(T, {dir.x, -1.0f}, MoveType::Jump);
         step.TargetPosition = glm::vec2(below->transform()->position());
-        return step;
+        return;
     }
     InteractableObject* pushable =
         below && below->InteractableType == InteractableType::PushableBlock ? below : nullptr;
@@ -378,7 +395,10 @@ PlayerMoveStep GridManager::CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec
     if (!below && onBlock) {
         // From the block back onto the ground of this floor.
         const glm::ivec3 Q = horizontal ? T + glm::ivec3(0, 1, 0) : T;
-        if (floor->HasTile(Q)) return made(Q, dir, MoveType::Jump);
+        if (floor->HasTile(Q)) {
+            made(Q, dir, MoveType::Jump);
+            return;
+        }
     }
 
     if ((!wallBelow || horizontal) && !pushable) {
@@ -386,9 +406,9 @@ PlayerMoveStep GridManager::CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec
             // Floor 0 is its own floor below: falling here would look at this very cell again.
             ENG_LOG_WARN("Nothing holds the figure at cell ({}, {}) of floor 0; it stops at ({}, {})", T.x, T.y, S.x,
                          S.y);
-            PlayerMoveStep stop = made(S, dir, MoveType::Slide);
-            stop.PlayerState = PlayerState::Stop;
-            return stop;
+            made(S, dir, MoveType::Slide);
+            step.PlayerState = PlayerState::Stop;
+            return;
         }
         glm::ivec3 C = T;
         glm::vec2 fallDir = dir;
@@ -399,23 +419,22 @@ PlayerMoveStep GridManager::CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec
             fallDir = {dir.x, -1.0f};
             k = 1;
         }
-        PlayerMoveStep sub = GetMovement(space.CenterOf(C, L), fallDir, L, k);
-        sub.Direction = fallDir;
-        sub.MoveType = MoveType::Jump;
-        sub.FloorIndex = L;
-        if (!horizontal) sub.PlayerState = PlayerState::Falling;
-        return sub;
+        Probe(space.CenterOf(C, L), fallDir, L, k, step);
+        step.Direction = fallDir;
+        step.MoveType = MoveType::Jump;
+        step.FloorIndex = L;
+        if (!horizontal) step.PlayerState = PlayerState::Falling;
+        return;
     }
 
     // Held up by a wall or a block below: the figure hops onto it and stays on this floor.
-    PlayerMoveStep step = CheckObject(W, F, dir);
+    if (!CheckObject(W, F, dir, step)) step = PlayerMoveStep{};
     step.TargetPosition = W;
     step.ObjectToHit = pushable;
     step.Direction = dir;
     step.MoveType = MoveType::Jump;
     step.FloorIndex = F;
     step.HasChecked = true;
-    return step;
 }
 
 // --- other queries ---

@@ -86,14 +86,20 @@ private:
     // The cell conversions of one probe (defined with the probe).
     class ProbeSpace;
 
-    PlayerMoveStep CheckObject(glm::vec2 W, int F, glm::vec2 dir);
-    PlayerMoveStep CheckWall(ProbeSpace& space, glm::ivec3 T, int F, glm::vec2 dir);
-    PlayerMoveStep CheckLava(glm::ivec3 T, int F, glm::vec2 dir);
+    // The probe writes its answer into `step`. A rule that has something to say about the cell
+    // overwrites the whole step and returns whether it settled it; the floor rule always writes.
+    // Steps stay in place because a probe is short enough for copying them to show.
+    void Probe(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex, PlayerMoveStep& step);
+    // False, with `step` untouched, when no object is there.
+    bool CheckObject(glm::vec2 W, int F, glm::vec2 dir, PlayerMoveStep& step);
+    bool CheckWall(ProbeSpace& space, const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step);
+    bool CheckLava(const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step);
     // W is the centre of T on floor F, as the probe already has it.
-    PlayerMoveStep CheckFloor(ProbeSpace& space, glm::ivec3 T, glm::vec2 W, int F, glm::vec2 dir, glm::ivec3 S);
+    void CheckFloor(ProbeSpace& space, const glm::ivec3& T, glm::vec2 W, int F, glm::vec2 dir, const glm::ivec3& S,
+                    PlayerMoveStep& step);
     InteractableObject* FindNotTriggeredObject(InteractableObject* o, glm::vec2 dir) const;
     // The wall layer of floor f (or one of its active child layers) that holds a tile at c, if any.
-    eng::Tilemap* WallLayerWithTile(int f, glm::ivec3 c) const;
+    eng::Tilemap* WallLayerWithTile(int f, const glm::ivec3& c) const;
     bool CanMirrorPosition(glm::vec2 dir) const;
     bool CanMirrorPosition(glm::ivec2 dir) const;
 
@@ -102,7 +108,7 @@ private:
     glm::ivec3 CellStep(glm::vec2 dir) const;
     InteractableObject* ObjectAt(glm::vec2 pos, int floor) const;
     eng::Tilemap* FloorLayer(int floor) const;
-    bool HasWallTile(int f, glm::ivec3 c) const;
+    bool HasWallTile(int f, const glm::ivec3& c) const;
 
     // The probes' world mapping, kept from one probe to the next.
     std::unique_ptr<ProbeSpace> _space;

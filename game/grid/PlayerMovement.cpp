@@ -207,10 +207,13 @@ eng::Routine PlayerMovement::SetMovement(const std::vector<PlayerMoveStep>& plan
     for (size_t i = 0; i < plan.size(); ++i) {
         const PlayerMoveStep step = plan[i];
         last = step;
-        // A jump step that goes down a floor is a fall.
+        // A jump step that goes down a floor is a fall. A landing shows until the figure moves
+        // on, so also through the step of length zero against a wall that often follows it.
         const bool jump = step.MoveType == MoveType::Jump;
+        const bool stays = !jump && glm::distance(glm::vec2(transform()->position()), step.TargetPosition) < 1e-3f;
         SetLook("isFalling", jump && step.FloorIndex < _currentFloor);
         SetLook("isJumping", jump && step.FloorIndex >= _currentFloor);
+        if (!stays) SetLook("hasLanded", false);
         const float d = DoMovement(step);
         if (step.FloorIndex != _currentFloor) {
             DebugHelper::Log("There is a floor change!");
@@ -218,6 +221,7 @@ eng::Routine PlayerMovement::SetMovement(const std::vector<PlayerMoveStep>& plan
         }
         SetSortOrder();
         co_await eng::WaitForSeconds{d};
+        if (jump && step.PlayerState != PlayerState::InLava) SetLook("hasLanded", true);
         const bool died = i + 1 == plan.size() && ArriveDestination(step);
         if (!died && step.ObjectToHit) step.ObjectToHit->Interact(step.Direction, this);
         if (auto* block = dynamic_cast<MovingBlock*>(step.ObjectToHit.Get()); !died && block && block->IsMoving())
@@ -273,7 +277,6 @@ bool PlayerMovement::ArriveDestination(const PlayerMoveStep& step) {
     if (playerAnimator) playerAnimator->SetBool("isMoving", false);
     SetLook("isJumping", false);
     SetLook("isFalling", false);
-    SetLook("hasLanded", step.MoveType == MoveType::Jump);
     SetPlayerAnimation(step.Direction);
     return false;
 }

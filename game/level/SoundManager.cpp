@@ -14,6 +14,9 @@ void SoundManager::Reflect(eng::FieldVisitor& f) {
 
 void SoundManager::Awake() {
     if (_instance && _instance.Get() != this) {
+        // The kept manager plays this scene's music, so the end screen and a return to the title
+        // sound like themselves; a scene without music of its own leaves what plays alone.
+        if (eng::AudioClip* music = bgm.Get()) _instance->HandOverMusic(music);
         eng::Destroy(gameObject());
         return;
     }
@@ -39,6 +42,13 @@ void SoundManager::PlayBackGroundMusic(eng::AudioClip* audioClip) {
     player->SetClip(audioClip);
     player->SetLoop(true);
     player->Play();
+}
+
+void SoundManager::HandOverMusic(eng::AudioClip* audioClip) {
+    const eng::AudioSource* player = bgmPlayer.Get();
+    // Already playing it: carry on rather than start the tune over.
+    if (player && player->clip() == audioClip && player->IsPlaying()) return;
+    PlayBackGroundMusic(audioClip);
 }
 
 void SoundManager::PlaySoundEffect(eng::AudioClip* audioClip, float volume) {

@@ -11,7 +11,7 @@ namespace game {
 
 // The one place that plays audio: a looping music player and a fixed set of effect players.
 // The first one created stays for good (the music carries on across scenes); a later scene's
-// own sound manager removes itself. The player's "Sound" and "Music" settings silence the
+// own sound manager hands its music to it and removes itself. The player's "Sound" and "Music" settings silence the
 // effects and the music.
 class SoundManager : public eng::Component {
     ENG_COMPONENT(SoundManager)
@@ -37,6 +37,9 @@ public:
     std::vector<eng::Ref<eng::AudioSource>> sfxPlayers;
 
 private:
+    // A later scene's music: played unless it is already what plays.
+    void HandOverMusic(eng::AudioClip* audioClip);
+
     static inline eng::Ref<SoundManager> _instance;
 
     // The music player's own volume, given back when music is turned on again.

@@ -76,7 +76,7 @@ void Chest::Interact(glm::vec2 direction, PlayerMovement* player) {
         onOpenChest.Invoke();
     else
         onCloseChest.Invoke();
-    if (mySpriteRenderer) mySpriteRenderer->sprite = _isOpened ? openChest : closedChest;
+    if (mySpriteRenderer) mySpriteRenderer->SetSprite((_isOpened ? openChest : closedChest).Get());
 
     if (!treasure || !_currentItem) return;
     // From below the figure stands on the cell the treasure lands on.

@@ -91,6 +91,14 @@ void Collectible::PickUp() {
 
 void Collectible::OnPickedUp() { onPickedUp.Invoke(); }
 
+void Collectible::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    StopAllRoutines();
+    _burning = false;
+    Extension::SafeKill(_moveTween);
+    Extension::SafeKill(_shakeTween);
+}
+
 void Collectible::OnDestroy() {
     InteractableObject::OnDestroy();
     Extension::SafeKill(_shakeTween);

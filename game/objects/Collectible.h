@@ -29,6 +29,8 @@ public:
                bool inLava);
     void PickUp();
     bool IsAtRest() const override { return !_moveTween.IsActive() && !_shakeTween.IsActive() && !_burning; }
+    // Calls off a throw or a burn under way, without its landing.
+    void LoadRestState(RestStateReader& in) override;
 
     float moveDuration = 1.0f;
     eng::ConfigurableEvent onPickedUp;

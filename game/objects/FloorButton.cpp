@@ -45,7 +45,7 @@ void FloorButton::Interact(glm::vec2 direction, PlayerMovement* player) {
 }
 
 void FloorButton::ShowState() {
-    if (mySpriteRenderer) mySpriteRenderer->sprite = isTriggered ? switchOff : switchOn;
+    if (mySpriteRenderer) mySpriteRenderer->SetSprite((isTriggered ? switchOff : switchOn).Get());
 }
 
 

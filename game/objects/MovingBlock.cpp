@@ -64,6 +64,18 @@ void MovingBlock::OnDestroy() {
     if (_holdsInput) InputController::CanMove = true;
 }
 
+void MovingBlock::LoadRestState(RestStateReader& in) {
+    InteractableObject::LoadRestState(in);
+    StopAllRoutines();
+    _moveTween.Kill();
+    _jumpTween.Kill();
+    if (_holdsInput) InputController::CanMove = true;
+    _holdsInput = false;
+    _isMoving = false;
+    blockMoves.clear();
+    if (animator) animator->SetBool("isMoving", false);
+}
+
 void MovingBlock::Interact(glm::vec2 direction, PlayerMovement*) {
     onInteract.Invoke();
     tempDir = {static_cast<int>(std::nearbyint(direction.x)), static_cast<int>(std::nearbyint(direction.y))};

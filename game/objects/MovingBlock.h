@@ -38,6 +38,8 @@ public:
 
     void GetStateFlags(StateFlags& flags) const override;
     bool IsAtRest() const override { return !_isMoving && !_moveTween.IsActive(); }
+    // Calls off a push under way; the room has put the block back already.
+    void LoadRestState(RestStateReader& in) override;
     // A move sequence is playing.
     bool IsMoving() const { return _isMoving; }
 

@@ -45,7 +45,7 @@ void SwitchButton::FireStateEvent() {
 }
 
 void SwitchButton::ShowState() {
-    if (mySpriteRenderer) mySpriteRenderer->sprite = _isTriggered ? switchOff : switchOn;
+    if (mySpriteRenderer) mySpriteRenderer->SetSprite((_isTriggered ? switchOff : switchOn).Get());
 }
 
 

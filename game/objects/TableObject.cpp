@@ -120,6 +120,13 @@ void TableObject::LoadRestState(RestStateReader& in) {
     InteractableObject::LoadRestState(in);
     currentItem = in.GetLink();
     _objInteractable = currentItem ? currentItem->GetComponent<InteractableObject>() : nullptr;
+    // A wobble cut short: the looks go back where a finished one leaves them, the table stays
+    // where the room put it.
+    if (_visualPunchTween.IsActive()) {
+        _visualPunchTween.Kill();
+        if (visual) visual->transform()->SetLocalPosition(glm::vec3(0.0f));
+    }
+    if (_itemPunchTween.IsActive()) _itemPunchTween.Kill(true);
     isShaking = false;
 }
 } // namespace game

@@ -17,6 +17,9 @@ void LevelSelectButton::Reflect(eng::FieldVisitor& f) {
     f("lockedColor", lockedColor);
     f("unlockedColor", unlockedColor);
     f("completedColor", completedColor);
+    f("lockedSprite", lockedSprite);
+    f("unlockedSprite", unlockedSprite);
+    f("completedSprite", completedSprite);
     f("buttonText", buttonText);
     f("buttonImage", buttonImage);
     f("coins", coins);
@@ -30,7 +33,7 @@ void LevelSelectButton::Initialize(std::int32_t level, std::function<void(std::i
     _clickButtonCallback = std::move(clickButtonCallback);
     const LevelData* entry = LevelThemeDatabaseManager::instance().GetLevelDataByLevel(level);
     _levelData = entry ? std::optional<LevelData>(*entry) : std::nullopt;
-    const std::int32_t coinAmount = _levelData ? _levelData->CoinAmount : 0;
+    const std::int32_t coinAmount = CoinAmount();
     for (std::size_t i = 0; i < coins.size(); ++i)
         if (eng::Image* icon = coins[i].Get())
             Extension::CustomSetActive(icon->gameObject(), static_cast<std::int32_t>(i) < coinAmount);
@@ -44,11 +47,13 @@ void LevelSelectButton::LoadLevel() {
 void LevelSelectButton::UpdateDate() {
     eng::Image* image = buttonImage.Get();
     if (!image) return;
+    eng::Sprite* picture = nullptr;
     switch (levelState) {
-    case LevelState::locked: image->color = lockedColor; break;
-    case LevelState::unlocked: image->color = unlockedColor; break;
-    case LevelState::completed: image->color = completedColor; break;
+    case LevelState::locked: image->color = lockedColor, picture = lockedSprite.Get(); break;
+    case LevelState::unlocked: image->color = unlockedColor, picture = unlockedSprite.Get(); break;
+    case LevelState::completed: image->color = completedColor, picture = completedSprite.Get(); break;
     }
+    if (picture) image->sprite = picture;
 }
 
 void LevelSelectButton::SetToLocked() { levelState = LevelState::locked; }

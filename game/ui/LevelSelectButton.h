@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Color.h"
+#include "engine/data/Sprite.h"
 #include "engine/data/FieldVisitor.h"
 #include "game/level/LevelData.h"
 
@@ -27,8 +28,9 @@ enum class LevelState : std::int32_t {
 inline constexpr eng::EnumName<LevelState> kLevelStateNames[] = {
     {LevelState::locked, "locked"}, {LevelState::unlocked, "unlocked"}, {LevelState::completed, "completed"}};
 
-// One level of the level-selection page: its number, its state as a colour, and an icon per
-// coin of the level coloured by whether it was collected.
+// One level of the level-selection page: its number, its state as a colour and a picture (a
+// padlock, a tick: colour alone must not tell the states apart), and an icon per coin of the
+// level coloured by whether it was collected.
 class LevelSelectButton : public eng::Component {
     ENG_COMPONENT(LevelSelectButton)
 
@@ -39,7 +41,7 @@ public:
     void Initialize(std::int32_t level, std::function<void(std::int32_t)> clickButtonCallback);
     // Bound to the button's click in data. A locked level ignores the press, apart from the log.
     void LoadLevel();
-    // Colours the button for its state.
+    // Colours the button for its state and shows the state's picture, where one is set.
     void UpdateDate();
     // The coin colours stay as they are.
     void SetToLocked();
@@ -48,11 +50,16 @@ public:
     void SetToCompleted(std::int32_t coinsCollected);
 
     std::int32_t CurrentLevel() const { return _currentLevel; }
+    // The coins the level holds (0 without a catalogue entry).
+    std::int32_t CoinAmount() const { return _levelData ? _levelData->CoinAmount : 0; }
 
     LevelState levelState = LevelState::locked;
     eng::Color lockedColor;
     eng::Color unlockedColor;
     eng::Color completedColor;
+    eng::Ref<eng::Sprite> lockedSprite;
+    eng::Ref<eng::Sprite> unlockedSprite;
+    eng::Ref<eng::Sprite> completedSprite;
     eng::Ref<eng::Text> buttonText;
     eng::Ref<eng::Image> buttonImage;
     std::vector<eng::Ref<eng::Image>> coins;

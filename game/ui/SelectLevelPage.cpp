@@ -74,10 +74,16 @@ void SelectLevelPage::ShowPage() {
         LevelSelectButton* levelButton = ref.Get();
         if (!levelButton) continue;
         // Strictly below: the furthest level reached is itself still locked.
-        if (levelButton->CurrentLevel() < progress.MaxReachedLevel())
-            levelButton->SetToUnlocked(progress.GetCoinByLevelIndex(levelButton->CurrentLevel()));
-        else
+        if (levelButton->CurrentLevel() < progress.MaxReachedLevel()) {
+            // Done: passed with nothing left to collect there (-1, no record, is none collected).
+            const std::int32_t coins = progress.GetCoinByLevelIndex(levelButton->CurrentLevel());
+            if (std::max(coins, 0) >= levelButton->CoinAmount())
+                levelButton->SetToCompleted(coins);
+            else
+                levelButton->SetToUnlocked(coins);
+        } else {
             levelButton->SetToLocked();
+        }
         levelButton->UpdateDate();
     }
 }

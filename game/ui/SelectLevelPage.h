@@ -19,7 +19,8 @@ namespace game {
 class LevelSelectButton;
 
 // The level-selection page: a button per level of the level list current when it was built.
-// Levels below the furthest one reached can be chosen; player movement waits while it is open.
+// Levels below the furthest one reached can be chosen, and count as done once every coin there
+// was collected; player movement waits while it is open.
 class SelectLevelPage : public eng::Component {
     ENG_COMPONENT(SelectLevelPage)
 

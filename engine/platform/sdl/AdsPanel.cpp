@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/DrawColor.h"
 #include "engine/platform/sdl/RectFiller.h"
 #include "engine/platform/sdl/TextRenderer.h"
+#include "engine/platform/sdl/TextureCache.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/Services.h"
 
@@ -60,8 +61,23 @@ LocalAdsService* AdsPanel::Showing() {
     return local && local->IsShowing() ? local : nullptr;
 }
 
-AdsPanel::AdsPanel(SDL_Renderer* renderer, TextRenderer& text, RectFiller& fill)
-    : _renderer(renderer), _text(text), _fill(fill) {}
+AdsPanel::AdsPanel(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text, RectFiller& fill)
+    : _renderer(renderer), _textures(textures), _text(text), _fill(fill) {}
+
+void AdsPanel::DrawPanel(const SDL_Rect& panel, float unit) {
+    if (const TextureCache::Texture frame = _textures.GetByName(kFrameSprite, 0.0)) {
+        const SDL_Rect source{frame.source.x, frame.source.y, frame.source.w, frame.source.h};
+        draw::Tint(frame.texture, kText, frame.opaque);
+        SDL_RenderCopy(_renderer, frame.texture, &source, &panel);
+        return;
+    }
+    _fill.Fill(&panel, kPanel);
+    draw::SetDrawColor(_renderer, kPanelEdge);
+    for (int i = 0; i < Pixels(4.0f * unit); ++i) {
+        const SDL_Rect edge{panel.x + i, panel.y + i, panel.w - 2 * i, panel.h - 2 * i};
+        SDL_RenderDrawRect(_renderer, &edge);
+    }
+}
 
 bool AdsPanel::Draw(glm::ivec2 screenSize) {
     const LocalAdsService* ads = Showing();
@@ -71,13 +87,7 @@ bool AdsPanel::Draw(glm::ivec2 screenSize) {
     const float unit = (layout.panel.max.x - layout.panel.min.x) / 900.0f;
 
     _fill.Fill(nullptr, kDim);
-    const SDL_Rect panel = ToSdl(layout.panel, height);
-    _fill.Fill(&panel, kPanel);
-    draw::SetDrawColor(_renderer, kPanelEdge);
-    for (int i = 0; i < Pixels(4.0f * unit); ++i) {
-        const SDL_Rect edge{panel.x + i, panel.y + i, panel.w - 2 * i, panel.h - 2 * i};
-        SDL_RenderDrawRect(_renderer, &edge);
-    }
+    DrawPanel(ToSdl(layout.panel, height), unit);
 
     _text.Draw("Advertisement", Pixels(80.0f * unit), ToSdl(layout.title, height), TextAlignment::Center, kText);
     char seconds[16];

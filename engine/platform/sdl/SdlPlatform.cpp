@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kWidthKey = "WindowWidth";
 constexpr const char* kHeightKey = "WindowHeight";
 constexpr const char* kFullscreenKey = "WindowFullscreen";
-// A phone held upright, until the player gives the window a size of their own.
-constexpr glm::ivec2 kDefaultSize{540, 960};
+// The game is played in landscape: the world's 180-pixel-high image needs the width.
+constexpr glm::ivec2 kDefaultSize{1280, 720};
 // Below this the pixel camera's 180-pixel target would have to shrink.
 constexpr int kMinimumSide = 180;
 constexpr std::uint64_t kSaveSizeAfterMs = 500;

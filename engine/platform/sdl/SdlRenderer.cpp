@@ -52,7 +52,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
       _fill(std::make_unique<RectFiller>(renderer)),
       _world(std::make_unique<WorldPass>(renderer, *_textures, *_text)),
       _ui(std::make_unique<UiPass>(renderer, *_textures, *_text, *_fill)),
-      _ads(std::make_unique<AdsPanel>(renderer, *_text, *_fill)) {}
+      _ads(std::make_unique<AdsPanel>(renderer, *_textures, *_text, *_fill)) {}
 
 SdlRenderer::~SdlRenderer() = default;
 

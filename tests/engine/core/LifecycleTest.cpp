@@ -86,6 +86,29 @@ TEST_F(LifecycleTest, ComponentsWithoutPerFrameWork_AreSkippedWithoutDisturbingT
                               "L.LateUpdate", "B.LateUpdate"}));
 }
 
+// Destroys its victim at once from inside the update loop.
+class Killer : public Component {
+    ENG_COMPONENT(Killer)
+public:
+    void Update(float) override {
+        if (GameObject* go = victim.Get()) Engine::Current().DestroyImmediate(go);
+    }
+    Ref<GameObject> victim;
+};
+
+TEST_F(LifecycleTest, ComponentDestroyedAtOnceDuringTheLoop_IsNotCalledAgain_TheOthersAre) {
+    GameObject::Create("Bare")->AddComponent<Marker>();
+    auto* killer = GameObject::Create("K")->AddComponent<Killer>();
+    GameObject* victim = GameObject::Create("V");
+    victim->AddComponent<Recorder>();
+    GameObject::Create("B")->AddComponent<Recorder>();
+    Frames(2);
+    g_calls.clear();
+    killer->victim = victim;
+    Frames(2);
+    EXPECT_EQ(g_calls, (Calls{"V.OnDisable", "V.OnDestroy", "B.Update", "B.LateUpdate", "B.Update", "B.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesAtFirstActivation) {
     GameObject* parent = GameObject::Create("P");
     parent->SetActive(false);

@@ -138,6 +138,28 @@ TEST_F(AnimatorTest, Trigger_IsUsedUpByTheTransitionThatTestsIt) {
     EXPECT_EQ(a->currentState(), "Idle");
 }
 
+TEST_F(AnimatorTest, Transition_AfterIdleFrames_EachKindOfParameterStillWakesIt) {
+    const struct {
+        const char* condition;
+        void (*set)(Animator&);
+    } cases[] = {
+        {"on", [](Animator& a) { a.SetBool("on", true); }},
+        {"x > 0.5", [](Animator& a) { a.SetFloat("x", 0.7f); }},
+        {"n == 3", [](Animator& a) { a.SetInteger("n", 3); }},
+        {"hit", [](Animator& a) { a.SetTrigger("hit"); }},
+    };
+    for (const auto& c : cases) {
+        Animator* a = Build({"on:bool", "x:float", "n:int", "hit:trigger"}, {"Idle", "Walk"},
+                            {std::string("Idle -> Walk: ") + c.condition});
+        Frames(3);
+        ASSERT_EQ(a->currentState(), "Idle") << c.condition;
+        c.set(*a);
+        Frames(1);
+        EXPECT_EQ(a->currentState(), "Walk") << c.condition;
+        eng::Destroy(a->gameObject());
+    }
+}
+
 TEST_F(AnimatorTest, Transition_AnyStateWinsOverTheCurrentStatesOwn) {
     Animator* a = Build({"go:bool", "hurt:trigger"}, {"Idle", "Walk", "Hurt"},
                         {"Idle -> Walk: go", "Any -> Hurt: hurt"});

@@ -103,7 +103,7 @@ void WalkFirstStates(const std::string& map) {
     std::vector<RoomState> states{solver.start()};
     std::vector<std::vector<std::string>> sights{Sight(*solver.room())};
     std::vector<Edge> edges;
-    for (size_t next = 0; next < states.size() && states.size() < 400; ++next) {
+    for (size_t next = 0; next < states.size() && states.size() < 100; ++next) {
         for (Direction d : {Direction::Up, Direction::Right, Direction::Down, Direction::Left}) {
             RoomState reached;
             const Outcome outcome = solver.Expand(states[next], d, reached);

@@ -107,18 +107,33 @@ TEST_F(SoundManagerTest, FromTemplate_PlayersAndMusicAreWiredBeforeItWakes) {
     eng::Resources::SetRoot(oldRoot);
 }
 
-TEST_F(SoundManagerTest, Awake_SecondManager_RemovesItsOwnObjectAndLeavesTheFirst) {
+// The end screen and a return to the title bring their own manager: it goes, its music stays.
+TEST_F(SoundManagerTest, Awake_LaterManager_HandsItsMusicToTheFirstAndRemovesItself) {
     SoundManager* first = Build(theme.get());
     AudioSource* firstMusic = musicPlayer;
-    auto other = Clip("other", 5.0f);
-    SoundManager* second = Build(other.get());
+    auto end = Clip("end", 5.0f);
+    SoundManager* second = Build(end.get());
     eng::Ref<eng::GameObject> secondObject = second->gameObject();
     EXPECT_EQ(SoundManager::instance(), first);
-    EXPECT_FALSE(musicPlayer->IsPlaying()) << "the second one plays no music";
+    EXPECT_FALSE(musicPlayer->IsPlaying()) << "its own player stays silent";
+    EXPECT_EQ(firstMusic->clip(), end.get());
+    EXPECT_TRUE(firstMusic->IsPlaying());
+    EXPECT_TRUE(firstMusic->loop());
     Frames(1);
     EXPECT_FALSE(secondObject);
-    EXPECT_EQ(firstMusic->clip(), theme.get());
-    EXPECT_TRUE(firstMusic->IsPlaying());
+
+    // A scene without music of its own (the game scene: its themes set the music) changes nothing.
+    Frames(60);
+    const float playedFor = firstMusic->time();
+    EXPECT_GT(playedFor, 0.5f);
+    Build(nullptr);
+    EXPECT_EQ(firstMusic->clip(), end.get());
+    EXPECT_FLOAT_EQ(firstMusic->time(), playedFor);
+    // Nor does one bringing the tune that already plays: it is not started over.
+    Build(end.get());
+    EXPECT_FLOAT_EQ(firstMusic->time(), playedFor);
+    Frames(1);
+    EXPECT_EQ(SoundManager::instance(), first);
 }
 
 TEST_F(SoundManagerTest, PlayBackGroundMusic_SameClipAgain_RestartsFromTheBeginning) {

@@ -16,6 +16,7 @@
 #include "game/grid/InputController.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/GameSettingMenu.h"
+#include "game/level/LevelThemeDatabaseManager.h"
 #include "game/ui/GameInfoPage.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/LevelSelectButton.h"
@@ -30,7 +31,8 @@ using game::SelectLevelPage;
 using menutest::LoadProbe;
 
 // Tourist levels of 2, 1, 2, 3 and 1 coins; the furthest level reached is 4, with one of level
-// 1's two coins and both of level 3's collected, and nothing recorded for level 2.
+// 1's two coins and both of level 3's collected (so level 3 is done), and nothing recorded for
+// level 2.
 class SelectLevelPageTest : public menutest::MenuTest {
 protected:
     void SetUp() override {
@@ -55,7 +57,7 @@ TEST_F(SelectLevelPageTest, ShowPage_OnlyLevelsBelowTheFurthestAreSelectable_Wit
         int icons;      // shown: the level's coins
         int collected;  // in enabledColor
     } cases[] = {
-        {1, LevelState::unlocked, 2, 1}, {2, LevelState::unlocked, 1, 0}, {3, LevelState::unlocked, 2, 2},
+        {1, LevelState::unlocked, 2, 1}, {2, LevelState::unlocked, 1, 0}, {3, LevelState::completed, 2, 2},
         {4, LevelState::locked, 3, 0},   {5, LevelState::locked, 1, 0},
     };
     ASSERT_EQ(page->Buttons().size(), 5u);
@@ -72,9 +74,14 @@ TEST_F(SelectLevelPageTest, ShowPage_OnlyLevelsBelowTheFurthestAreSelectable_Wit
             EXPECT_EQ(button->buttonText->GetText(), std::to_string(c.level)) << at;
             EXPECT_EQ(page->transform()->Find("Panel/Content/" + std::to_string(c.level)), button->transform()) << at;
             EXPECT_EQ(button->levelState, c.state) << at;
-            EXPECT_EQ(button->buttonImage->color,
-                      c.state == LevelState::locked ? button->lockedColor : button->unlockedColor)
-                << at;
+            eng::Color color = button->completedColor;
+            std::string picture = "ui/level_done";
+            if (c.state == LevelState::locked) color = button->lockedColor, picture = "ui/level_locked";
+            if (c.state == LevelState::unlocked) color = button->unlockedColor, picture = "ui/level";
+            EXPECT_EQ(button->buttonImage->color, color) << at;
+            // Not by colour alone: every state has its own picture.
+            ASSERT_TRUE(button->buttonImage->sprite) << at;
+            EXPECT_EQ(button->buttonImage->sprite->Name(), picture) << at;
             ASSERT_EQ(button->coins.size(), 3u);
             for (int i = 0; i < 3; ++i) {
                 eng::Image* icon = button->coins[static_cast<size_t>(i)].Get();
@@ -89,6 +96,34 @@ TEST_F(SelectLevelPageTest, ShowPage_OnlyLevelsBelowTheFurthestAreSelectable_Wit
         for (int b = a + 1; b <= 5; ++b)
             EXPECT_NE(ButtonFor(a)->GetComponent<eng::RectTransform>()->CanvasRect().center(),
                       ButtonFor(b)->GetComponent<eng::RectTransform>()->CanvasRect().center());
+}
+
+// Done means nothing is left to collect: coins booked twice over still count, a level without
+// coins is done once passed, and the furthest level reached stays locked.
+TEST_F(SelectLevelPageTest, ShowPage_ALevelIsDoneOnceEveryCoinThereIsCollected) {
+    // Meadow: levels of 1, 2 and 0 coins; a regular player who has reached level 3. The progress
+    // in use saves itself on the way out, so it goes before the new save is written.
+    game::GameDataManager::DestroyInstance();
+    Saved(3, R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":3},{"ThemeIndex":0,"LevelIndex":2,"Coins":1}]})",
+          false);
+    game::GameDataManager::CreateInstance();
+    game::LevelThemeDatabaseManager::instance().SetTheme(0);
+    auto* meadow = Ui("SelectLevelPage")->GetComponent<SelectLevelPage>();
+    meadow->Initialize(3);
+    meadow->ShowPage();
+    const LevelState expected[] = {LevelState::completed, LevelState::unlocked, LevelState::locked};
+    for (int level = 1; level <= 3; ++level) {
+        LevelSelectButton* button = meadow->Buttons().at(static_cast<size_t>(level - 1)).Get();
+        EXPECT_EQ(button->levelState, expected[level - 1]) << "level " << level;
+    }
+    // Only the first icon exists on level 1, and it is lit; more booked coins light nothing more.
+    LevelSelectButton* first = meadow->Buttons()[0].Get();
+    EXPECT_EQ(first->coins[0]->color, first->enabledColor);
+    EXPECT_FALSE(first->coins[1]->gameObject()->activeSelf());
+
+    game::GameDataManager::instance().PassLevel(4);
+    meadow->ShowPage();
+    EXPECT_EQ(meadow->Buttons()[2]->levelState, LevelState::completed) << "no coins to collect: done once passed";
 }
 
 TEST_F(SelectLevelPageTest, Press_LockedButton_OnlyWritesPressingButton) {
@@ -142,7 +177,8 @@ TEST_F(SelectLevelPageTest, GameUIManager_BuildsThePages_AndThePauseButtonOpensT
     pause->Click();
     EXPECT_TRUE(selection->GetComponent<eng::Canvas>()->enabled());
     EXPECT_FALSE(InputController::CanMove);
-    EXPECT_EQ(selection->Buttons()[2]->levelState, LevelState::unlocked);
+    EXPECT_EQ(selection->Buttons()[1]->levelState, LevelState::unlocked);
+    EXPECT_EQ(selection->Buttons()[2]->levelState, LevelState::completed);
     EXPECT_EQ(selection->Buttons()[3]->levelState, LevelState::locked);
     EXPECT_EQ(game::GameDataManager::instance().OpenMenuCounts(), counted + 1);
 

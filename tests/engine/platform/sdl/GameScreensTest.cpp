@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,28 @@ protected:
     // Pixels of the object's rect that differ from the colour just outside its top-left corner.
     static int Ink(app::GameSession& session, const eng::Picture& picture, const std::string& root,
                    const std::string& path) {
-        eng::GameObject* object = nullptr;
-        for (const auto& r : session.engine().activeScene().roots())
-            if (r->Name() == root)
-                if (eng::Transform* found = r->transform()->Find(path)) object = found->gameObject();
+        eng::GameObject* object = Find(session, root, path);
         if (!object) return -1;
         const eng::Rect rect = object->GetComponent<eng::RectTransform>()->ScreenRect();
         const int x0 = static_cast<int>(rect.min.x), x1 = static_cast<int>(rect.max.x);
         const int y0 = picture.size.y - static_cast<int>(rect.max.y), y1 = picture.size.y - static_cast<int>(rect.min.y);
         const uint8_t* background = picture.At(std::max(x0 - 2, 0), std::max(y0 - 2, 0));
         return PixelsUnlike(picture, x0, y0, x1, y1, background);
+    }
+
+    static eng::GameObject* Find(app::GameSession& session, const std::string& root, const std::string& path) {
+        for (const auto& r : session.engine().activeScene().roots())
+            if (r->Name() == root)
+                if (eng::Transform* found = r->transform()->Find(path)) return found->gameObject();
+        return nullptr;
+    }
+
+    // The object's rect in screen pixels; the test fails when it is missing.
+    static eng::Rect RectOf(app::GameSession& session, const std::string& root, const std::string& path) {
+        eng::GameObject* object = Find(session, root, path);
+        EXPECT_NE(object, nullptr) << root << "/" << path;
+        const auto* rect = object ? object->GetComponent<eng::RectTransform>() : nullptr;
+        return rect ? rect->ScreenRect() : eng::Rect{};
     }
 
     static int NonBlack(const eng::Picture& picture) {
@@ -53,22 +66,22 @@ protected:
     }
 };
 
-// The title, a level with its HUD, the level selection and the settings, as a 1080x1920 phone
-// shows them.
+// The title, a level with its HUD, the level selection and the settings, as a 1920x1080 screen
+// held the way the game is played shows them.
 TEST_F(GameScreensTest, EveryScreenRendersReadably) {
-    app::GameSession session({1080, 1920});
+    const glm::ivec2 size{1920, 1080};
+    app::GameSession session(size);
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
-    const glm::ivec2 size{1080, 1920};
 
     const eng::Picture title = Shot(session, size);
-    EXPECT_GT(NonBlack(title), 1080 * 1920 / 4);
+    EXPECT_GT(NonBlack(title), size.x * size.y / 4);
     EXPECT_GT(Ink(session, title, "Title", "TitleScreen/Title"), 2000) << "the game's name";
     EXPECT_TRUE(MatchesReference(title, "screen_title"));
 
     Step(session, kStart);
     const eng::Picture level = Shot(session, size);
-    EXPECT_GT(NonBlack(level), 1080 * 1920 / 10);
+    EXPECT_GT(NonBlack(level), size.x * size.y / 10);
     EXPECT_GT(Ink(session, level, "Hud", "Hud/Level"), 500) << "the HUD's level text";
     EXPECT_TRUE(MatchesReference(level, "screen_level"));
 
@@ -83,6 +96,60 @@ TEST_F(GameScreensTest, EveryScreenRendersReadably) {
     EXPECT_GT(Ink(session, settings, "Menu", "GameMenu/Pages/SettingsPage/Panel/Sound/Label"), 500);
     EXPECT_TRUE(MatchesReference(settings, "screen_settings"));
     session.Stop();
+}
+
+struct Piece {
+    const char* root;
+    const char* path;
+};
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool OnScreen(const eng::Rect& r, glm::ivec2 screen) {
+    constexpr float slack = 0.5f;
+    return r.min.x >= -slack && r.min.y >= -slack && r.max.x <= static_cast<float>(screen.x) + slack &&
+           r.max.y <= static_cast<float>(screen.y) + slack;
+}
+
+// Every plate and control of a screen lies on the screen and clear of the others: on the
+// landscape screens the game is played on, the smallest usual window, and a phone held upright.
+TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
+    const std::vector<Piece> title = {{"Title", "TitleScreen/Title"}, {"Title", "TitleScreen/Tagline"},
+                                      {"Title", "TitleScreen/Room"},  {"Title", "TitleScreen/Start"},
+                                      {"Title", "TitleScreen/WebLink"}};
+    const std::vector<Piece> hud = {{"Menu", "GameMenu/TopBar"}, {"Hud", "Hud/Plate"}, {"Hud", "Hud/CoinPlate"},
+                                    {"Hud", "Hud/Undo"},         {"Hud", "HintButton/Button"}};
+    const std::vector<Piece> bar = {{"Menu", "GameMenu/TopBar/Restart"}, {"Menu", "GameMenu/TopBar/Pause"},
+                                    {"Menu", "GameMenu/TopBar/Settings"}};
+    const std::vector<Piece> pages = {{"SelectLevelPage", "Panel"},
+                                      {"SelectLevelPage", "Panel/Close"},
+                                      {"Menu", "GameMenu/Pages/SettingsPage/Panel"},
+                                      {"Menu", "GameMenu/Pages/SettingsPage/Panel/Close"}};
+    for (const glm::ivec2 screen : {glm::ivec2(1920, 1080), glm::ivec2(2340, 1080), glm::ivec2(1280, 720),
+                                    glm::ivec2(1080, 1920)}) {
+        SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+        app::GameSession session(screen);
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        const auto check = [&](const std::vector<Piece>& pieces, bool apart) {
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const eng::Rect a = RectOf(session, pieces[i].root, pieces[i].path);
+                EXPECT_TRUE(OnScreen(a, screen)) << pieces[i].path;
+                for (size_t j = i + 1; apart && j < pieces.size(); ++j)
+                    EXPECT_FALSE(Overlap(a, RectOf(session, pieces[j].root, pieces[j].path)))
+                        << pieces[i].path << " and " << pieces[j].path;
+            }
+        };
+        check(title, true);
+        Step(session, kStart);
+        check(hud, true);
+        check(bar, true);
+        Step(session, "tap:Menu/GameMenu/TopBar/Settings");
+        check(pages, false);
+        session.Stop();
+    }
 }
 
 struct ScreenCase {
