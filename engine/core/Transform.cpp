@@ -10,8 +10,9 @@
 
 namespace eng {
 
-Transform::Transform(GameObject& owner) : Object(owner.Name()), _owner(owner) {}
-Transform::~Transform() = default;
+// A new or freed transform may sit at the address of one a cache still remembers.
+Transform::Transform(GameObject& owner) : Object(owner.Name()), _owner(owner) { ++_changes; }
+Transform::~Transform() { ++_changes; }
 
 glm::mat4 Transform::LocalMatrix() const {
     // T * R * S written out: cheaper than three 4x4 products.
@@ -52,11 +53,11 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    _localRotation = _parent ? glm::inverse(_parent->rotation()) * world : world;
+    SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * world : world);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -136,6 +137,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     std::unique_ptr<GameObject> owned = DetachFromOwner();
     if (!owned) return;
     _parent = parent;
+    ++_changes;
     if (parent) {
         _owner._scene = nullptr;
         parent->_children.push_back(std::move(owned));

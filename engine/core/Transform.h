@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,9 +25,23 @@ public:
     const glm::vec3& localPosition() const { return _localPosition; }
     const glm::quat& localRotation() const { return _localRotation; }
     const glm::vec3& localScale() const { return _localScale; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = q; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        ++_changes;
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = q;
+        ++_changes;
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        ++_changes;
+    }
+
+    // Counts every change to any transform's local values or place in the tree, and every
+    // transform made or destroyed: a world matrix worked out while it stays the same is still
+    // right. The engine runs on one thread.
+    static std::uint64_t changes() { return _changes; }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -56,6 +71,8 @@ private:
     // Takes this object's ownership out of its parent or scene.
     std::unique_ptr<GameObject> DetachFromOwner();
     std::vector<std::unique_ptr<GameObject>>& OwnerList() const;
+
+    static inline std::uint64_t _changes = 0;
 
     GameObject& _owner;
     glm::vec3 _localPosition{0.0f};

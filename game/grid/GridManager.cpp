@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -101,8 +101,9 @@ glm::vec2 GridManager::CenterOf(glm::ivec3 cell, int floor) const {
 }
 
 // A probe converts several points with the grid and with one or two floor layers. The matrices
-// are worked out once and kept between probes for as long as the grid, the floor layers, their
-// lattices and every transform above them stay as they were: a swipe's probes then share them.
+// are worked out once and kept between probes while no transform anywhere has changed and the
+// grid, the floor layers and their lattices are the same: a swipe's probes then share them, and
+// so do the swipes of a room that stands still.
 // The cells and centres come out as Grid::WorldToCell and Tilemap::GetCellCenterWorld give them.
 class GridManager::ProbeSpace {
 public:
@@ -127,26 +128,6 @@ public:
     }
 
 private:
-    // One transform as it was when the mapping was worked out.
-    struct Pose {
-        const eng::Transform* transform = nullptr;
-        const eng::Transform* parent = nullptr;
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-
-        // Bit for bit: cheaper than comparing floats one by one, and stricter, so a mapping
-        // kept is always the one a rebuild would make.
-        bool Matches(const eng::Transform& t) const {
-            return &t == transform && t.parent() == parent && Same(t.localPosition(), position) &&
-                   Same(t.localRotation(), rotation) && Same(t.localScale(), scale);
-        }
-        template <class V>
-        static bool Same(const V& a, const V& b) {
-            return std::memcmp(&a, &b, sizeof(V)) == 0;
-        }
-    };
-
     struct Layer {
         const eng::Tilemap* layer = nullptr;
         eng::Ref<eng::Grid> lattice;
@@ -155,44 +136,27 @@ private:
         glm::mat4 toWorld{1.0f};
     };
 
-    // The transforms from t up to the root, or up to `stop` (the grid's, recorded already).
-    void Record(const eng::Transform* t, const eng::Transform* stop) {
-        for (; t && t != stop; t = t->parent())
-            _poses.push_back({t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
-    }
-
-    bool Replays(const eng::Transform* t, const eng::Transform* stop, size_t& pose) const {
-        for (; t && t != stop; t = t->parent())
-            if (pose >= _poses.size() || !_poses[pose++].Matches(*t)) return false;
-        return true;
-    }
-
     bool Matches(const GridManager& owner) const {
-        if (!_built || owner.grid.Get() != _grid || owner.floors.size() != _layers.size()) return false;
+        if (!_built || eng::Transform::changes() != _transformChanges) return false;
+        if (owner.grid.Get() != _grid || owner.floors.size() != _layers.size()) return false;
         if (_grid && _grid->cellSize != _gridCellSize) return false;
-        const eng::Transform* gridTransform = _grid ? _grid->transform() : nullptr;
-        size_t pose = 0;
-        if (!Replays(gridTransform, nullptr, pose)) return false;
         for (size_t f = 0; f < _layers.size(); ++f) {
             const Layer& layer = _layers[f];
             if (owner.floors[f].Get() != layer.layer) return false;
-            if (!layer.layer) continue;
+            if (!layer.layer || !layer.hasLattice) continue;
             const eng::Grid* lattice = layer.lattice.Get();
-            if (layer.hasLattice && (!lattice || lattice->cellSize != layer.cellSize)) return false;
-            if (!Replays(layer.layer->transform(), gridTransform, pose)) return false;
+            if (!lattice || lattice->cellSize != layer.cellSize) return false;
         }
-        return pose == _poses.size();
+        return true;
     }
 
     void Rebuild(const GridManager& owner) {
         _built = true;
-        _poses.clear();
+        _transformChanges = eng::Transform::changes();
         _grid = owner.grid.Get();
-        const eng::Transform* gridTransform = _grid ? _grid->transform() : nullptr;
         if (_grid) {
             _gridCellSize = _grid->cellSize;
-            _worldToGrid = glm::inverse(gridTransform->LocalToWorld());
-            Record(gridTransform, nullptr);
+            _worldToGrid = glm::inverse(_grid->transform()->LocalToWorld());
         }
         _layers.assign(owner.floors.size(), {});
         for (size_t f = 0; f < _layers.size(); ++f) {
@@ -204,16 +168,15 @@ private:
             layer.hasLattice = lattice != nullptr;
             layer.cellSize = lattice ? lattice->cellSize : eng::Grid::kDefaultCellSize;
             layer.toWorld = layer.layer->transform()->LocalToWorld();
-            Record(layer.layer->transform(), gridTransform);
         }
     }
 
     bool _built = false;
+    std::uint64_t _transformChanges = 0;
     const eng::Grid* _grid = nullptr;
     glm::vec3 _gridCellSize{0.0f};
     glm::mat4 _worldToGrid{1.0f};
     std::vector<Layer> _layers;
-    std::vector<Pose> _poses;
 };
 
 GridManager::GridManager() : _space(std::make_unique<ProbeSpace>()) {}

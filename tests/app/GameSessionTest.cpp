@@ -1,9 +1,13 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -11,18 +15,37 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
 #include "game/level/GameDataManager.h"
+#include "game/level/LevelThemeDatabase.h"
+#include "game/level/LevelThemeDatabaseManager.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
 
 using nlohmann::ordered_json;
 
-// Every room of the starter catalogue, solved by its real swipes, from the title screen on.
-const char* const kTourist = "D,R,R,D,L,R,D,L,D,L";
-const char* const kThemes = "D,R,U,D,L,D,R,D,D,R,R,D,D,R,D,D,L,D,L,L,D,R,D,R,R,D,L";
 constexpr const char* kStart = "tap:Title/TitleScreen/Start";
 constexpr const char* kHintButton = "tap:Hud/HintButton/Button";
 constexpr const char* kRestart = "tap:Menu/GameMenu/TopBar/Restart";
+
+// The swipes a hint walks: one per stop, the way from the last stop to it (y grows upwards).
+// Empty, with `error`, for a path that is not a chain of straight slides.
+std::vector<std::string> HintSwipes(const game::LevelData& entry, std::string& error) {
+    if (!entry.HintData || entry.HintData->HintPosition().size() < 2) {
+        error = "no hint to play it by";
+        return {};
+    }
+    const std::vector<glm::vec3>& path = entry.HintData->HintPosition();
+    std::vector<std::string> swipes;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const glm::vec2 d = glm::vec2(path[i]) - glm::vec2(path[i - 1]);
+        if ((d.x != 0.0f) == (d.y != 0.0f)) {
+            error = "hint stop " + std::to_string(i) + " is no straight slide from the last";
+            return {};
+        }
+        swipes.push_back(d.x > 0.0f ? "R" : d.x < 0.0f ? "L" : d.y > 0.0f ? "U" : "D");
+    }
+    return swipes;
+}
 
 class GameSessionTest : public testsupport::GameFolderTest {
 protected:
@@ -51,32 +74,56 @@ protected:
     }
 };
 
-TEST_F(GameSessionTest, StarterCatalogue_PlaysFromTheTitleToTheEndScreen) {
+TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHints) {
+    const auto catalogue = game::LevelThemeDatabase::Load(game::LevelThemeDatabaseManager::DatabasePath);
+    ASSERT_TRUE(catalogue);
+    // The tourist list, then every theme but the last: that one is only reached from a saved theme.
+    std::vector<std::pair<int, const game::LevelDatabase*>> played = {{-1, &catalogue->TouristLevelDatabase()}};
+    for (size_t t = 0; t + 1 < catalogue->LevelDatabase().size(); ++t)
+        played.emplace_back(static_cast<int>(t), &catalogue->LevelDatabase()[t]);
+    std::string script = kStart;
+    std::vector<std::pair<int, int>> expected;
+    std::map<std::pair<int, int>, int> announced;
+    for (const auto& [theme, list] : played)
+        for (const game::LevelData& entry : list->LevelData()) {
+            std::string error;
+            const std::vector<std::string> swipes = HintSwipes(entry, error);
+            ASSERT_TRUE(error.empty()) << "theme " << theme << " level " << entry.Level << " (" << entry.LevelTemplate << "): " << error;
+            for (const std::string& swipe : swipes) script += "," + swipe;
+            expected.emplace_back(theme, entry.Level);
+            announced[{theme, entry.Level}] = entry.CoinAmount;
+        }
+
     app::GameSession session;
     Start(session);
     EXPECT_EQ(session.Report(0, "")["scene"], "GameStart");
-
-    auto reports = Play(session, std::string(kStart) + "," + kTourist + "," + kThemes);
+    const auto reports = Play(session, script);
     ASSERT_FALSE(reports.empty());
-    // Every level of each list is entered in order: the tourist levels, then themes 0 to 2.
     std::vector<std::pair<int, int>> entered;
+    std::map<std::pair<int, int>, int> gained;  // by the level the swipe was made in
+    int totalGained = 0;
     for (const ordered_json& r : reports) {
+        const int coins = static_cast<int>(std::count(r["events"].begin(), r["events"].end(), "GainCoin"));
+        if (!entered.empty()) gained[entered.back()] += coins;
+        totalGained += coins;
         if (r["scene"] != "LevelScene") continue;
         const std::pair<int, int> at{r["theme"].get<int>(), r["level"].get<int>()};
         if (entered.empty() || entered.back() != at) entered.push_back(at);
     }
-    const std::vector<std::pair<int, int>> expected = {{-1, 1}, {-1, 2}, {-1, 3}, {0, 1}, {0, 2}, {0, 3},
-                                                       {1, 1},  {1, 2},  {1, 3},  {2, 1}, {2, 2}, {2, 3}};
-    EXPECT_EQ(entered, expected);
-    // The last theme is only ever reached from a saved theme: finishing theme 2 ends the game.
+    EXPECT_EQ(entered, expected) << "every level of each list, in order";
     EXPECT_EQ(reports.back()["scene"], "EndScreen");
     session.Stop();
     EXPECT_FALSE(eng::SaveFile::LoadBool(game::GameDataManager::TouristKey, true));
-    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::CurrentThemeKey), 2);
-    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), 8);
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::CurrentThemeKey), played.back().first);
+    // The hints take the shortest way, not every coin: the save holds what was picked up, and no
+    // room gives more than its entry announces.
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), totalGained);
+    for (const auto& [at, coins] : gained)
+        EXPECT_LE(coins, announced[at]) << "theme " << at.first << " level " << at.second;
 }
 
 TEST_F(GameSessionTest, ReturningPlayers_ResumeWhereTheyStopped) {
+    UseFlowCatalogue();
     {
         app::GameSession first;
         Start(first);
@@ -104,6 +151,7 @@ TEST_F(GameSessionTest, ReturningPlayers_ResumeWhereTheyStopped) {
 }
 
 TEST_F(GameSessionTest, Death_RebuildsTheLevelInPlace_AndOffersTheHint_BoughtOnlyByAFinishedVideo) {
+    UseFlowCatalogue();
     app::GameSession session;
     Start(session);
     const ordered_json entered = Last(session, std::string(kStart) + ",D,R,R,D,L");
@@ -134,6 +182,7 @@ TEST_F(GameSessionTest, Death_RebuildsTheLevelInPlace_AndOffersTheHint_BoughtOnl
 }
 
 TEST_F(GameSessionTest, Interstitials_FollowDeathsAndPlayTime) {
+    UseFlowCatalogue();
     app::GameSession session;
     Start(session);
     Play(session, std::string(kStart) + ",D,R,R,D,L");
@@ -154,6 +203,7 @@ TEST_F(GameSessionTest, Interstitials_FollowDeathsAndPlayTime) {
 }
 
 TEST_F(GameSessionTest, MenuRestartsTheLevel_OpensTheLevelSelection_AndStoresSettings) {
+    UseFlowCatalogue();
     app::GameSession session;
     Start(session);
     Play(session, std::string(kStart) + ",D,R,R");

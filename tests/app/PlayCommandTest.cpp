@@ -28,6 +28,7 @@ protected:
 };
 
 TEST_F(PlayCommandTest, PrintsALinePerStep_ThenTheProgressTheSaveFileHolds) {
+    UseFlowCatalogue();
     std::vector<nlohmann::json> lines;
     ASSERT_EQ(Run("tap:Title/TitleScreen/Start,D,R", lines), 0);
     ASSERT_EQ(lines.size(), 4u);

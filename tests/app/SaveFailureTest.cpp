@@ -67,6 +67,7 @@ TEST_F(SimulateSaveTest, FailedSave_IsInTheSummary_ExitThree_LoggedOnce) {
 using PlaySaveTest = testsupport::GameFolderTest;
 
 TEST_F(PlaySaveTest, FailedSave_IsInTheSummary_ExitThree_ThePlayGoesOn) {
+    UseFlowCatalogue();
     BlockSaves(folder);
     app::PlayOptions options;
     options.headless = true;

@@ -31,7 +31,7 @@ struct TestList {
     std::vector<int> coins = {};          // per map; 0 when left out
     std::vector<std::string> hints = {};  // per map; "" for none
     std::string light = {};               // "" for none
-    std::string music = {};               // a clip of tests/data/sounds, "" for none
+    std::string music = {};               // a clip of the game's or tests/data/sounds, "" for none
 };
 
 inline nlohmann::json ListJson(const TestList& list) {
@@ -81,13 +81,34 @@ protected:
         std::filesystem::create_directories(root);
         game::LevelThemeDatabaseManager::DestroyInstance();
         for (const auto& entry : std::filesystem::directory_iterator(TD_ASSET_DIR))
-            if (entry.path().filename() != "LevelThemeDatabase.json")
+            if (entry.path().filename() != "LevelThemeDatabase.json" && entry.path().filename() != "sounds")
                 std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
-        if (!std::filesystem::exists(root / "sounds"))
-            std::filesystem::create_symlink(std::filesystem::path(TD_TEST_DATA_DIR) / "sounds", root / "sounds");
+        // The game's sounds and the test clips side by side, so a test list may play either.
+        std::filesystem::create_directories(root / "sounds");
+        for (const std::filesystem::path sounds : {std::filesystem::path(TD_ASSET_DIR) / "sounds",
+                                                   std::filesystem::path(TD_TEST_DATA_DIR) / "sounds"})
+            if (std::filesystem::is_directory(sounds))
+                for (const auto& entry : std::filesystem::directory_iterator(sounds))
+                    if (!std::filesystem::exists(root / "sounds" / entry.path().filename()))
+                        std::filesystem::create_symlink(entry.path(), root / "sounds" / entry.path().filename());
         std::ofstream(root / "LevelThemeDatabase.json")
             << nlohmann::json{{"_touristLevelDatabase", ListJson(tourist)}, {"_levelDatabase", themeJson}}.dump(2);
         UseAssets(root);
+    }
+
+    // Rooms of fixed design for tests of the game's flow, so they outlive changes to the shipped
+    // levels. Tourist list: down_right "D,R"; coin_pocket "R,D,L" (its coin on the way); lava_pits
+    // "R,D,L,D,L" with a hint, where "D" from the start is lava. Themes 0 to 3: two_coins
+    // "D,R,U,D"; lava_corner "R,D"; down_right; coin_pocket.
+    void UseFlowCatalogue() {
+        UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket", "levels/test/lava_pits"},
+                      {0, 1, 0},
+                      {"", "", "data:levels/test/lava_pits_hint"},
+                      "Tourist"},
+                     {{{"levels/test/two_coins"}, {2}, {}, "Meadow"},
+                      {{"levels/test/lava_corner"}, {2}, {}, "Caves"},
+                      {{"levels/test/down_right"}, {}, {}, "Forge"},
+                      {{"levels/test/coin_pocket"}, {1}, {}, "Summit"}});
     }
 
     // Progress as a returning player's save file holds it.

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/data/AudioClip.h"
@@ -52,10 +54,21 @@ struct SdlMixerAudioDevice::State {
         double length = 0.0;
         bool loop = false;
     };
+    // A voice whose clip is still decoding: it counts as playing and starts once decoded.
+    struct Waiting {
+        Voice voice = kNoVoice;
+        std::string file;
+        float length = 0.0f;
+        bool loop = false;
+        float volume = 1.0f;
+    };
 
+    // Sounds start from the game's thread and from the decoding worker.
+    mutable std::mutex lock;
     std::vector<Channel> channels;
-    ClipCache clips;
+    std::vector<Waiting> waiting;
     int bytesPerSecond = 0;
+    ClipCache clips{[this](const std::string& file, Mix_Chunk* chunk) { Decoded(file, chunk); }};
 
     // The channel of a voice that is still its own, or -1.
     int ChannelOf(Voice voice) const {
@@ -65,7 +78,7 @@ struct SdlMixerAudioDevice::State {
         return -1;
     }
 
-    // Only this thread starts sounds, so a channel found idle here stays idle until played.
+    // Sounds start only under the lock, so a channel found idle here stays idle until played.
     int FreeChannel() {
         for (size_t i = 0; i < channels.size(); ++i)
             if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
@@ -75,9 +88,39 @@ struct SdlMixerAudioDevice::State {
         return static_cast<int>(channels.size()) > have ? have : -1;
     }
 
-    double LengthOf(const AudioClip& clip, const Mix_Chunk& chunk) const {
-        if (clip.length() > 0.0f) return clip.length();
+    double LengthOf(float clipLength, const Mix_Chunk& chunk) const {
+        if (clipLength > 0.0f) return clipLength;
         return bytesPerSecond > 0 ? static_cast<double>(chunk.alen) / bytesPerSecond : 0.0;
+    }
+
+    bool Start(Voice voice, Mix_Chunk& chunk, float clipLength, bool loop, float volume) {
+        const int channel = FreeChannel();
+        if (channel < 0) return false;
+        // The volume goes first so the sound never starts at the channel's previous loudness.
+        Mix_Volume(channel, MixVolume(volume));
+        if (Mix_PlayChannel(channel, &chunk, loop ? -1 : 0) < 0) return false;
+        channels[static_cast<size_t>(channel)] = {voice, Clock::now(), LengthOf(clipLength, chunk), loop};
+        return true;
+    }
+
+    // On the worker. A clip that cannot be played ends its waiting voices.
+    void Decoded(const std::string& file, Mix_Chunk* chunk) {
+        std::lock_guard<std::mutex> guard(lock);
+        std::erase_if(waiting, [&](const Waiting& w) {
+            if (w.file != file) return false;
+            if (chunk) Start(w.voice, *chunk, w.length, w.loop, w.volume);
+            return true;
+        });
+    }
+
+    Waiting* WaitingOf(Voice voice) {
+        if (voice == kNoVoice) return nullptr;
+        auto it = std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.voice == voice; });
+        return it == waiting.end() ? nullptr : &*it;
+    }
+    bool IsWaiting(Voice voice) const {
+        return voice != kNoVoice &&
+               std::any_of(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.voice == voice; });
     }
 };
 
@@ -110,9 +153,10 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string& erro
 
 SdlMixerAudioDevice::SdlMixerAudioDevice(std::unique_ptr<State> state) : _state(std::move(state)) {}
 
-// Halt before freeing, free before closing: the mixer must not read a freed chunk, and chunks
-// belong to the open device.
+// The worker stops before the halt so that it starts nothing after it; halt before freeing, free
+// before closing: the mixer must not read a freed chunk, and chunks belong to the open device.
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+    _state->clips.StopDecoding();
     Mix_HaltChannel(-1);
     _state->clips.Clear();
     Mix_CloseAudio();
@@ -122,19 +166,23 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
 }
 
 AudioDevice::Voice SdlMixerAudioDevice::Play(const AudioClip& clip, bool loop, float volume) {
-    Mix_Chunk* chunk = _state->clips.Get(clip);
+    std::lock_guard<std::mutex> guard(_state->lock);
+    bool decoding = false;
+    Mix_Chunk* chunk = _state->clips.Get(clip, decoding);
+    if (decoding) {
+        const Voice voice = NewVoice();
+        _state->waiting.push_back({voice, ClipCache::FileOf(clip), clip.length(), loop, volume});
+        return voice;
+    }
     if (!chunk) return kNoVoice;
-    const int channel = _state->FreeChannel();
-    if (channel < 0) return kNoVoice;
-    // The volume goes first so the sound never starts at the channel's previous loudness.
-    Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return kNoVoice;
     const Voice voice = NewVoice();
-    _state->channels[static_cast<size_t>(channel)] = {voice, Clock::now(), _state->LengthOf(clip, *chunk), loop};
+    if (!_state->Start(voice, *chunk, clip.length(), loop, volume)) return kNoVoice;
     return voice;
 }
 
 void SdlMixerAudioDevice::Stop(Voice voice) {
+    std::lock_guard<std::mutex> guard(_state->lock);
+    std::erase_if(_state->waiting, [&](const State::Waiting& w) { return w.voice == voice; });
     const int channel = _state->ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -142,17 +190,22 @@ void SdlMixerAudioDevice::Stop(Voice voice) {
 }
 
 bool SdlMixerAudioDevice::IsPlaying(Voice voice) const {
+    std::lock_guard<std::mutex> guard(_state->lock);
+    if (_state->IsWaiting(voice)) return true;
     const int channel = _state->ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel);
 }
 
 void SdlMixerAudioDevice::SetVolume(Voice voice, float volume) {
+    std::lock_guard<std::mutex> guard(_state->lock);
+    if (State::Waiting* w = _state->WaitingOf(voice)) w->volume = volume;
     const int channel = _state->ChannelOf(voice);
     if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
 // Wall-clock time, as the card plays in real time whatever the game's time scale.
 float SdlMixerAudioDevice::PlaybackTime(Voice voice) const {
+    std::lock_guard<std::mutex> guard(_state->lock);
     const int channel = _state->ChannelOf(voice);
     if (channel < 0 || !Mix_Playing(channel)) return 0.0f;
     const State::Channel& c = _state->channels[static_cast<size_t>(channel)];

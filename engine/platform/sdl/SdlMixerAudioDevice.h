@@ -7,7 +7,8 @@
 
 namespace eng {
 
-// The sound card through SDL_mixer: one mixer channel per voice.
+// The sound card through SDL_mixer: one mixer channel per voice. A voice whose clip is still
+// decoding (music, see ClipCache) counts as playing and sounds as soon as it has decoded.
 class SdlMixerAudioDevice final : public AudioDevice {
 public:
     // Null with the reason in `error` when there is no audio device; the caller keeps the

@@ -25,7 +25,8 @@ using game::GameDataManager;
 
 constexpr const char* kStart = "tap:Title/TitleScreen/Start";
 
-// The level flow in the real game scene, over catalogues made of the starter maps.
+// The level flow in the real game scene, over catalogues made of the fixed test rooms
+// (testsupport::GameFolderTest::UseFlowCatalogue names their swipes).
 class GameLevelMangerTest : public testsupport::GameFolderTest {
 protected:
     void Begin() {
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(GameLevelMangerTest, FinishingTheTouristLevels_StartsThemeZeroAtItsFirstEntry) {
-    UseCatalogue({{"levels/tourist/Tourist1"}}, {{{"levels/theme0/Meadow1", "levels/theme0/Meadow2"}}, {{"levels/theme1/Cave1"}}});
+    UseCatalogue({{"levels/test/down_right"}}, {{{"levels/test/two_coins", "levels/test/coin_pocket"}}, {{"levels/test/lava_corner"}}});
     Begin();
     ASSERT_EQ(Levels()->themeIndex(), -1);
     const int loadsBefore = GameDataManager::instance().PlayedLevelCounts();
@@ -73,11 +74,11 @@ TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastButOneTheme) {
         int themesPlayed;
     };
     const std::vector<Case> cases = {
-        {{{{"levels/theme0/Meadow1"}}, {{"levels/theme1/Cave1"}}, {{"levels/theme2/Forge1"}}}, "D,R,D,R,U,D,R,D", 2},
-        {{{{"levels/theme0/Meadow1"}}}, "D,R", 0},
+        {{{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}}, "D,R,D,R,U,D,R,D", 2},
+        {{{{"levels/test/two_coins"}}}, "D,R", 0},
     };
     for (const Case& c : cases) {
-        UseCatalogue({{"levels/tourist/Tourist1"}}, c.themes);
+        UseCatalogue({{"levels/test/down_right"}}, c.themes);
         app::GameSession run;
         std::string error;
         ASSERT_TRUE(run.Start(error)) << error;
@@ -101,7 +102,7 @@ TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastButOneTheme) {
 }
 
 TEST_F(GameLevelMangerTest, OnlyALevelBeyondTheListChangesTheTheme) {
-    UseCatalogue({{"levels/tourist/Tourist1", "levels/tourist/Tourist2"}}, {{{"levels/theme0/Meadow1"}}, {{"levels/theme1/Cave1"}}});
+    UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     Load(2, true);
     EXPECT_EQ(Levels()->themeIndex(), -1);
@@ -112,8 +113,8 @@ TEST_F(GameLevelMangerTest, OnlyALevelBeyondTheListChangesTheTheme) {
 }
 
 TEST_F(GameLevelMangerTest, EachListBringsItsLight_AndAListWithoutOneKeepsTheLast) {
-    UseCatalogue({{"levels/tourist/Tourist1"}, {}, {}, "Tourist"},
-                 {{{"levels/theme0/Meadow1"}, {}, {}, "Meadow"}, {{"levels/theme1/Cave1"}}, {{"levels/theme2/Forge1"}}});
+    UseCatalogue({{"levels/test/down_right"}, {}, {}, "Tourist"},
+                 {{{"levels/test/two_coins"}, {}, {}, "Meadow"}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}});
     Begin();
     auto lights = [&] {
         std::vector<std::string> names;
@@ -132,7 +133,7 @@ TEST_F(GameLevelMangerTest, EachListBringsItsLight_AndAListWithoutOneKeepsTheLas
 }
 
 TEST_F(GameLevelMangerTest, TheHintIsPreparedOnlyWhenALevelIsPlayedAgain) {
-    UseCatalogue({{"levels/tourist/Tourist3"}, {}, {"data:hints/Tourist3"}}, {{{"levels/theme0/Meadow1"}}, {{"levels/theme1/Cave1"}}});
+    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     auto* hints = session.engine().FindObjectOfType<game::HintManager>();
     ASSERT_NE(hints, nullptr);
@@ -143,7 +144,7 @@ TEST_F(GameLevelMangerTest, TheHintIsPreparedOnlyWhenALevelIsPlayedAgain) {
 }
 
 TEST_F(GameLevelMangerTest, ALevelLoadedWhileTheHintWalks_GivesTheInputBack) {
-    UseCatalogue({{"levels/tourist/Tourist3"}, {}, {"data:hints/Tourist3"}}, {{{"levels/theme0/Meadow1"}}, {{"levels/theme1/Cave1"}}});
+    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     Steps("D");
     EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintPlayerMove);
@@ -159,7 +160,7 @@ TEST_F(GameLevelMangerTest, ALevelLoadedWhileTheHintWalks_GivesTheInputBack) {
 }
 
 TEST_F(GameLevelMangerTest, ARestartDuringTheSlideIn_LeavesOneRoomAndOneFigure) {
-    UseCatalogue({{"levels/tourist/Tourist1", "levels/tourist/Tourist2"}}, {{{"levels/theme0/Meadow1"}}, {{"levels/theme1/Cave1"}}});
+    UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     for (const auto& [level, isFirst] : {std::pair{2, true}, std::pair{2, false}}) {
         EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, level, isFirst);

@@ -294,11 +294,12 @@ class HintMapToolTest : public HintTest {
 protected:
     void SetUp() override {
         HintTest::SetUp();
-        // A catalogue of our own beside the game's maps and templates.
+        // A catalogue of our own beside the game's maps, templates and sprites.
         assets = folder / "assets";
         std::filesystem::create_directories(assets / "hints");
         std::filesystem::create_directory_symlink(std::filesystem::path(TD_ASSET_DIR) / "templates", assets / "templates");
         std::filesystem::create_directory_symlink(std::filesystem::path(TD_ASSET_DIR) / "levels", assets / "levels");
+        std::filesystem::create_directory_symlink(std::filesystem::path(TD_ASSET_DIR) / "sprites", assets / "sprites");
         const nlohmann::json list = {
             {"_themeName", "Test"},
             {"_levelData",

@@ -233,8 +233,11 @@ TEST_F(ReferencePictureTest, Interface_540x960) {
     EXPECT_TRUE(MatchesReference(Render({540, 960}), "interface_540x960"));
 }
 
-// The local advertisement over the title: dimmed, the countdown, and skip once allowed.
+// The local advertisement over the title: dimmed, the framed panel, the countdown, and skip once
+// allowed.
 TEST_F(ReferencePictureTest, AdsPanel_540x960) {
+    for (const char* file : {"ui.png", "ui.atlas.json"})
+        fs::copy_file(fs::path(TD_ASSET_DIR) / "sprites" / file, assets / "sprites" / file);
     StartEngine({540, 960});
     eng::Transform* title = CanvasAt("Title", {1080.0f, 1920.0f})->transform();
     Label(Ui("Name", title, {0, 0.6f}, {1, 0.8f}, {0, 0}, {0, 0}), "Tumbledown", 128, eng::TextAlignment::Center);
