@@ -1,5 +1,6 @@
 #include "app/ValidateCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -63,18 +64,47 @@ std::string Ideas(game::Room& room) {
 }
 
 // The hint's straight segments as swipes; false when a segment is not along one axis.
-bool HintSwipes(const std::vector<glm::vec3>& points, std::vector<game::Direction>& swipes) {
+// The swipes each hint segment can be: its direction, or for a pause (two equal points, a swipe
+// that bumps a door, chest, block or the exit without moving) any of the four, `preferred`
+// first. Empty when a segment is not straight.
+std::vector<std::vector<game::Direction>> HintSwipeOptions(const std::vector<glm::vec3>& points,
+                                                           const std::vector<game::Direction>& preferred) {
+    constexpr game::Direction kAll[] = {game::Direction::Up, game::Direction::Down, game::Direction::Left,
+                                        game::Direction::Right};
+    std::vector<std::vector<game::Direction>> options;
     for (size_t i = 1; i < points.size(); ++i) {
         const glm::vec2 d = glm::vec2(points[i]) - glm::vec2(points[i - 1]);
-        if (std::abs(d.x) > 0.01f && std::abs(d.y) > 0.01f) return false;
-        if (std::abs(d.x) > 0.01f)
-            swipes.push_back(d.x > 0 ? game::Direction::Right : game::Direction::Left);
-        else if (std::abs(d.y) > 0.01f)
-            swipes.push_back(d.y > 0 ? game::Direction::Up : game::Direction::Down);
-        else
-            return false;
+        if (std::abs(d.x) > 0.01f && std::abs(d.y) > 0.01f) return {};
+        if (std::abs(d.x) > 0.01f) {
+            options.push_back({d.x > 0 ? game::Direction::Right : game::Direction::Left});
+        } else if (std::abs(d.y) > 0.01f) {
+            options.push_back({d.y > 0 ? game::Direction::Up : game::Direction::Down});
+        } else {
+            std::vector<game::Direction> bump;
+            if (i - 1 < preferred.size()) bump.push_back(preferred[i - 1]);
+            for (game::Direction dir : kAll)
+                if (std::find(bump.begin(), bump.end(), dir) == bump.end()) bump.push_back(dir);
+            options.push_back(std::move(bump));
+        }
     }
-    return !swipes.empty();
+    return options;
+}
+
+// Whether some choice of the pauses' directions replays the hint as a solution; each choice is a
+// replay from a fresh map, so the search stops after a few dozen.
+bool ReplayHint(const std::string& map, const std::vector<glm::vec3>& points,
+                const std::vector<std::vector<game::Direction>>& options, std::string& error) {
+    constexpr int kMaxReplays = 64;
+    std::vector<size_t> pick(options.size(), 0);
+    for (int replays = 0; replays < kMaxReplays; ++replays) {
+        std::vector<game::Direction> swipes;
+        for (size_t i = 0; i < options.size(); ++i) swipes.push_back(options[i][pick[i]]);
+        if (Solver::Replay(map, swipes, &points, 0, nullptr, error)) return true;
+        size_t i = 0;
+        while (i < pick.size() && ++pick[i] == options[i].size()) pick[i++] = 0;
+        if (i == pick.size()) return false;
+    }
+    return false;
 }
 
 LevelReport Validate(const game::LevelData& entry, const std::string& theme, int levelInTheme) {
@@ -122,11 +152,11 @@ LevelReport Validate(const game::LevelData& entry, const std::string& theme, int
 
     if (entry.HintData && plain.solved()) {
         const std::vector<glm::vec3>& points = entry.HintData->HintPosition();
-        std::vector<game::Direction> swipes;
+        const auto options = HintSwipeOptions(points, plain.swipes);
         std::string error;
-        if (!HintSwipes(points, swipes)) {
+        if (options.empty()) {
             report.failures.push_back("the hint path is not a walk of straight swipes");
-        } else if (!Solver::Replay(map, swipes, &points, 0, nullptr, error)) {
+        } else if (!ReplayHint(map, points, options, error)) {
             report.failures.push_back("the hint path is not a solution: " + error);
         } else {
             const glm::vec3 exit = plain.stops.back();

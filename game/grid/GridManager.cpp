@@ -210,7 +210,8 @@ glm::vec2 GridManager::GetDirectionVector(Direction dir) const {
 }
 
 InteractableObject* GridManager::ObjectAt(glm::vec2 pos, int floor) const {
-    return objectManager ? objectManager->GetObject(pos, floor) : nullptr;
+    const ObjectManager* registry = objectManager.Get();
+    return registry ? registry->GetObject(pos, floor) : nullptr;
 }
 
 eng::Tilemap* GridManager::WallLayerWithTile(int f, const glm::ivec3& c) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -20,6 +21,22 @@ class ObjectManager : public eng::Component {
     ENG_COMPONENT(ObjectManager)
 
 public:
+    // Held while one plan is worked out: lookups then answer from an index by cell. Planning
+    // is synchronous and only marks objects triggered, so the objects' lists of extra cells,
+    // which nobody reports changes of, are compared with the index once per plan instead of
+    // once per lookup. A moved transform or a changed registry list rebuilds the index at
+    // once. Scopes nest; a registry destroyed meanwhile is let go.
+    class PlanScope {
+    public:
+        explicit PlanScope(ObjectManager* registry);
+        ~PlanScope();
+        PlanScope(const PlanScope&) = delete;
+        PlanScope& operator=(const PlanScope&) = delete;
+
+    private:
+        eng::Ref<ObjectManager> _registry;
+    };
+
     void Reflect(eng::FieldVisitor& f) override;
     void OnDestroy() override;
 
@@ -52,9 +69,28 @@ public:
     eng::Ref<eng::Transform> objectsParent;
 
 private:
+    // One place an entry answers for: its own position (extra < 0) or one of its extra cells.
+    struct Place {
+        std::uint64_t bucket;
+        glm::vec2 at;
+        std::uint32_t entry;
+        std::int32_t extra;
+    };
+    // The places of one bucket: _places[start, start + count).
+    struct BucketSlot {
+        std::uint64_t bucket = 0;
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;  // 0: a free slot
+    };
+
     // Calls f(object) for each registered object at pos on floor, in registry order.
     template <class F>
     void ForEachAt(glm::vec2 pos, int floor, F&& f) const;
+    // The entries' world positions, worked out again after a transform or the list changed.
+    void RefreshPositions() const;
+    // The index by cell, only while a plan holds the registry.
+    void RefreshIndex() const;
+    void ListChanged() { _positionsValid = _indexValid = false; }
 
     // Floor containers in floor order; within one, its children from the last to the first.
     std::vector<eng::Ref<InteractableObject>> _objects;
@@ -63,6 +99,23 @@ private:
     // Set only while GetInteractables runs.
     bool _knowsRoomGrid = false;
     GridManager* _roomGrid = nullptr;
+
+    // What lookups keep between calls. Floors, sizes and liveness are always read from the
+    // objects themselves; positions are kept while Transform::changes() stays the same.
+    mutable std::vector<glm::vec2> _positions;  // per entry, as Transform::position() gives it
+    mutable std::uint64_t _positionsAt = 0;
+    mutable bool _positionsValid = false;
+    // Places sorted by bucket (registry order within one) and an open-addressed table of the
+    // buckets. A place lies in every bucket its tolerance reaches, so a lookup reads one.
+    mutable std::vector<Place> _places;
+    mutable std::vector<BucketSlot> _buckets;
+    // The extra cells the index was made from: entry i's are _extras[_extraStart[i], _extraStart[i + 1]).
+    mutable std::vector<const eng::Transform*> _extras;
+    mutable std::vector<std::uint32_t> _extraStart;
+    mutable std::uint64_t _indexAt = 0;
+    mutable bool _indexValid = false;
+    mutable bool _indexCheckedThisPlan = false;
+    int _plans = 0;
 };
 
 } // namespace game

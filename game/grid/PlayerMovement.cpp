@@ -137,7 +137,11 @@ void PlayerMovement::Move(Direction direction) {
 void PlayerMovement::GetMovementList(Direction direction) {
     _playerMoveSteps.clear();
     _loopCount = 0;
-    if (GridManager) CheckNextPath(direction, MoveFirstStep, _playerMoveSteps, _currentFloor);
+    if (GridManager) {
+        // Nothing moves while the plan is worked out: the registry may index its objects for it.
+        game::ObjectManager::PlanScope plan(GridManager->objectManager.Get());
+        CheckNextPath(direction, MoveFirstStep, _playerMoveSteps, _currentFloor);
+    }
     if (gameObject()->activeSelf()) StartRoutine(SetMovement(_playerMoveSteps, direction));
 }
 

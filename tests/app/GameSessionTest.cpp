@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -38,11 +39,12 @@ std::vector<std::string> HintSwipes(const game::LevelData& entry, std::string& e
     std::vector<std::string> swipes;
     for (size_t i = 1; i < path.size(); ++i) {
         const glm::vec2 d = glm::vec2(path[i]) - glm::vec2(path[i - 1]);
-        if ((d.x != 0.0f) == (d.y != 0.0f)) {
+        const bool across = std::abs(d.x) > 0.01f;
+        if (across == (std::abs(d.y) > 0.01f)) {
             error = "hint stop " + std::to_string(i) + " is no straight slide from the last";
             return {};
         }
-        swipes.push_back(d.x > 0.0f ? "R" : d.x < 0.0f ? "L" : d.y > 0.0f ? "U" : "D");
+        swipes.push_back(across ? (d.x > 0.0f ? "R" : "L") : (d.y > 0.0f ? "U" : "D"));
     }
     return swipes;
 }

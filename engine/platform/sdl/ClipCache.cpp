@@ -98,6 +98,10 @@ Mix_Chunk* ClipCache::Get(const AudioClip& clip, bool& decoding) {
 }
 
 void ClipCache::Work() {
+    // SDL keeps per-thread state (its error text) that only threads it started free by themselves.
+    struct ThreadState {
+        ~ThreadState() { SDL_TLSCleanup(); }
+    } threadState;
     for (;;) {
         Job job;
         {

@@ -87,10 +87,14 @@ TEST_F(StarterCatalogueTest, EveryRoomLoadsCleanly_AndHoldsTheCoinsItsEntryAnnou
                 const std::vector<glm::vec3>& path = entry.HintData->HintPosition();
                 ASSERT_GE(path.size(), 2u);
                 EXPECT_EQ(glm::vec2(path.front()), glm::vec2(start->point->position())) << "starts where the figure does";
-                const glm::vec3 exit = room->GetComponentInChildren<game::Exit>(true)->transform()->position();
-                EXPECT_EQ(glm::vec2(path.back()), glm::vec2(exit)) << "ends on the exit";
                 for (size_t i = 1; i < path.size(); ++i)
-                    EXPECT_TRUE(path[i].x == path[i - 1].x || path[i].y == path[i - 1].y) << "segment " << i << " is a slide";
+                    EXPECT_TRUE((path[i].x == path[i - 1].x) != (path[i].y == path[i - 1].y)) << "segment " << i << " is a slide";
+                // The last slide ends on the exit, or in front of an exit set in the wall.
+                const glm::vec2 exit(room->GetComponentInChildren<game::Exit>(true)->transform()->position());
+                const glm::vec2 last = glm::vec2(path.back()) - glm::vec2(path[path.size() - 2]);
+                const glm::vec2 end(path.back());
+                EXPECT_TRUE(end == exit || (last != glm::vec2(0.0f) && end + glm::sign(last) == exit))
+                    << "ends at (" << end.x << ", " << end.y << "), the exit is at (" << exit.x << ", " << exit.y << ")";
             }
             eng::Engine::Current().DestroyImmediate(room->gameObject());
         }

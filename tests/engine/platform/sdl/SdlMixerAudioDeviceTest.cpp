@@ -108,6 +108,9 @@ protected:
         fs::copy_file(fs::path(TD_TEST_DATA_DIR) / "sounds/beep.wav", folder / "sounds/beep.wav");
         WriteTone(folder / "sounds/tone.wav");
         std::ofstream(folder / "sounds/broken.wav") << "not a sound";
+        fs::create_directories(folder / "music");
+        fs::copy_file(fs::path(TD_ASSET_DIR) / "music/title.ogg", folder / "music/tune.ogg");
+        std::ofstream(folder / "music/broken.ogg") << "not a sound either";
         oldRoot = eng::Resources::Root();
         eng::Resources::SetRoot(folder);
     }
@@ -213,6 +216,57 @@ TEST_F(SdlMixerAudioDeviceTest, AClipThatCannotPlayGivesNoVoiceAndIsLoggedOnce) 
         EXPECT_EQ(log.Count(c.logged), 1) << c.clip;
     }
     EXPECT_NE(device->Play(Clip("beep"), false, 1.0f), AudioDevice::kNoVoice) << "the device still plays";
+}
+
+// Music decodes on a worker: its voice counts as playing at once and reaches the mixer once
+// decoded, at the volume set meanwhile; a voice stopped while it waits never sounds.
+TEST_F(SdlMixerAudioDeviceTest, MusicPlaysOnceDecodedAndAStopWhileDecodingHoldsIt) {
+    auto device = OpenDevice();
+    ASSERT_NE(device, nullptr);
+    AudioClip& tune = Clip("music/tune");
+    const AudioDevice::Voice stopped = device->Play(tune, true, 1.0f);
+    const AudioDevice::Voice playing = device->Play(tune, true, 0.0f);
+    ASSERT_NE(stopped, AudioDevice::kNoVoice);
+    ASSERT_NE(playing, AudioDevice::kNoVoice);
+    EXPECT_NE(stopped, playing);
+    EXPECT_TRUE(device->IsPlaying(stopped));
+    device->Stop(stopped);
+    EXPECT_FALSE(device->IsPlaying(stopped));
+    device->SetVolume(playing, 0.5f);
+    EXPECT_TRUE(device->IsPlaying(playing));
+
+    ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(playing) > 0.0f; }, 5.0)) << "it reached the mixer";
+    EXPECT_TRUE(device->IsPlaying(playing));
+    EXPECT_FALSE(device->IsPlaying(stopped));
+    EXPECT_FLOAT_EQ(device->PlaybackTime(stopped), 0.0f);
+    device->Stop(playing);
+    EXPECT_FALSE(device->IsPlaying(playing));
+
+    // Decoded once: the next play starts on the spot.
+    const AudioDevice::Voice again = device->Play(tune, false, 1.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(device->PlaybackTime(again), 0.0f);
+}
+
+TEST_F(SdlMixerAudioDeviceTest, MusicThatCannotDecodeEndsItsVoiceAndIsLoggedOnce) {
+    auto device = OpenDevice();
+    ASSERT_NE(device, nullptr);
+    eng::LogCapture log;
+    const AudioDevice::Voice voice = device->Play(Clip("music/broken"), true, 1.0f);
+    ASSERT_TRUE(WaitFor([&] { return !device->IsPlaying(voice); }, 5.0));
+    EXPECT_EQ(device->Play(Clip("music/broken"), true, 1.0f), AudioDevice::kNoVoice);
+    EXPECT_EQ(log.Count("sound 'music/broken' cannot be played"), 1);
+}
+
+// Closing does not wait for a whole track nor start it afterwards; the next device decodes anew.
+TEST_F(SdlMixerAudioDeviceTest, ClosingWhileMusicDecodesLeavesNothingBehind) {
+    for (int round = 0; round < 3; ++round) {
+        auto device = OpenDevice();
+        ASSERT_NE(device, nullptr);
+        const AudioDevice::Voice voice = device->Play(Clip("music/tune"), true, 1.0f);
+        ASSERT_NE(voice, AudioDevice::kNoVoice) << round;
+        if (round == 2) ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(voice) > 0.0f; }, 5.0));
+    }
 }
 
 // The disk driver writes the mixed output to a file faster than real time, so the samples show
