@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,7 +13,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/Solver.h"
+#include "app/SolverSandbox.h"
+#include "engine/data/Resources.h"
 #include "engine/services/SqliteAnalyticsStore.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
 #include "game/level/GameDataManager.h"
@@ -28,25 +33,47 @@ constexpr const char* kStart = "tap:Title/TitleScreen/Start";
 constexpr const char* kHintButton = "tap:Hud/HintButton/Button";
 constexpr const char* kRestart = "tap:Menu/GameMenu/TopBar/Restart";
 
-// The swipes a hint walks: one per stop, the way from the last stop to it (y grows upwards).
-// Empty, with `error`, for a path that is not a chain of straight slides.
+// The swipes a hint walks: one per stop, the way from the last stop to it (y grows upwards). A
+// pause (two equal stops) bumps a door, chest, block or the exit without moving: its direction is
+// the one with which the hint replays as a solution. Empty, with `error`, for a hint that does not.
 std::vector<std::string> HintSwipes(const game::LevelData& entry, std::string& error) {
     if (!entry.HintData || entry.HintData->HintPosition().size() < 2) {
         error = "no hint to play it by";
         return {};
     }
+    constexpr game::Direction kAll[] = {game::Direction::Up, game::Direction::Down, game::Direction::Left,
+                                        game::Direction::Right};
     const std::vector<glm::vec3>& path = entry.HintData->HintPosition();
-    std::vector<std::string> swipes;
+    std::vector<game::Direction> swipes;
+    std::vector<size_t> pauses;
     for (size_t i = 1; i < path.size(); ++i) {
         const glm::vec2 d = glm::vec2(path[i]) - glm::vec2(path[i - 1]);
         const bool across = std::abs(d.x) > 0.01f;
-        if (across == (std::abs(d.y) > 0.01f)) {
+        const bool along = std::abs(d.y) > 0.01f;
+        if (across && along) {
             error = "hint stop " + std::to_string(i) + " is no straight slide from the last";
             return {};
         }
-        swipes.push_back(across ? (d.x > 0.0f ? "R" : "L") : (d.y > 0.0f ? "U" : "D"));
+        if (!across && !along) pauses.push_back(swipes.size());
+        swipes.push_back(across ? (d.x > 0.0f ? game::Direction::Right : game::Direction::Left)
+                                : (d.y > 0.0f ? game::Direction::Up : game::Direction::Down));
     }
-    return swipes;
+    const std::string map = eng::Resources::Root().string() + "/" + entry.LevelTemplate + ".tmj";
+    app::SolverSandbox sandbox;
+    // Every choice of the pauses' directions, the first that replays.
+    std::vector<size_t> pick(pauses.size(), 0);
+    for (;;) {
+        for (size_t p = 0; p < pauses.size(); ++p) swipes[pauses[p]] = kAll[pick[p]];
+        if (app::Solver::Replay(map, swipes, &path, 0, nullptr, error)) break;
+        size_t p = 0;
+        while (p < pick.size() && ++pick[p] == std::size(kAll)) pick[p++] = 0;
+        if (p == pick.size()) return {};
+    }
+    error.clear();
+    std::vector<std::string> letters;
+    for (game::Direction d : swipes)
+        letters.push_back(d == game::Direction::Up ? "U" : d == game::Direction::Down ? "D" : d == game::Direction::Left ? "L" : "R");
+    return letters;
 }
 
 class GameSessionTest : public testsupport::GameFolderTest {
@@ -83,7 +110,7 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
     std::vector<std::pair<int, const game::LevelDatabase*>> played = {{-1, &catalogue->TouristLevelDatabase()}};
     for (size_t t = 0; t + 1 < catalogue->LevelDatabase().size(); ++t)
         played.emplace_back(static_cast<int>(t), &catalogue->LevelDatabase()[t]);
-    std::string script = kStart;
+    std::vector<std::string> steps = {kStart};
     std::vector<std::pair<int, int>> expected;
     std::map<std::pair<int, int>, int> announced;
     for (const auto& [theme, list] : played)
@@ -91,16 +118,31 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
             std::string error;
             const std::vector<std::string> swipes = HintSwipes(entry, error);
             ASSERT_TRUE(error.empty()) << "theme " << theme << " level " << entry.Level << " (" << entry.LevelTemplate << "): " << error;
-            for (const std::string& swipe : swipes) script += "," + swipe;
+            steps.insert(steps.end(), swipes.begin(), swipes.end());
             expected.emplace_back(theme, entry.Level);
             announced[{theme, entry.Level}] = entry.CoinAmount;
         }
+    // The replays kept their progress in a scratch folder: back to this test's, as a new player.
+    eng::DataFolder::Set(folder);
+    DestroyManagers();
+    ForgetProgress();
 
     app::GameSession session;
     Start(session);
     EXPECT_EQ(session.Report(0, "")["scene"], "GameStart");
-    const auto reports = Play(session, script);
-    ASSERT_FALSE(reports.empty());
+    std::vector<ordered_json> reports;
+    auto step = [&](const std::string& input) {
+        std::string error;
+        const bool taken = session.Step(input, error);
+        EXPECT_TRUE(taken) << input << ": " << error;
+        reports.push_back(session.Report(static_cast<int>(reports.size()) + 1, input));
+        return taken;
+    };
+    for (const std::string& input : steps) {
+        if (!step(input)) break;
+        // A long play earns interstitials: the player watches each to the end.
+        if (!reports.back()["ad"].is_null()) step("ad:finish");
+    }
     std::vector<std::pair<int, int>> entered;
     std::map<std::pair<int, int>, int> gained;  // by the level the swipe was made in
     int totalGained = 0;

@@ -76,7 +76,9 @@ TEST_F(SolveCommandTest, JsonLineAndExitCodeTellSolvedUnsolvableAndStateLimitApa
         EXPECT_TRUE(line["seconds"].is_number());
         EXPECT_GE(line["states"].get<std::int64_t>(), 1);
         EXPECT_LE(line["states"].get<std::int64_t>(), c.maxStates);
-        if (c.reason) EXPECT_EQ(line["reason"], c.reason);
+        if (c.reason) {
+            EXPECT_EQ(line["reason"], c.reason);
+        }
     }
 }
 

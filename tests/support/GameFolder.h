@@ -85,7 +85,7 @@ protected:
                 std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
         // The game's sounds and the test clips side by side, so a test list may play either.
         std::filesystem::create_directories(root / "sounds");
-        for (const std::filesystem::path sounds : {std::filesystem::path(TD_ASSET_DIR) / "sounds",
+        for (const std::filesystem::path& sounds : {std::filesystem::path(TD_ASSET_DIR) / "sounds",
                                                    std::filesystem::path(TD_TEST_DATA_DIR) / "sounds"})
             if (std::filesystem::is_directory(sounds))
                 for (const auto& entry : std::filesystem::directory_iterator(sounds))

@@ -237,9 +237,9 @@ Score ParseScore(std::string_view text, const std::string& file) {
             score.loopTicks = ticks;
         } else if (ticks != score.loopTicks) {
             auto beats = [](long t) {
-                std::ostringstream text;
-                text << double(t) / (Score::kTicksPerWhole / 4);
-                return text.str();
+                std::ostringstream out;
+                out << double(t) / (Score::kTicksPerWhole / 4);
+                return out.str();
             };
             throw ParseError(file, ch.line,
                              "channel '" + ch.name + "' lasts " + beats(ticks) + " beats but '" + first->name + "' " +

@@ -102,6 +102,8 @@ void ClipCache::Work() {
     struct ThreadState {
         ~ThreadState() { SDL_TLSCleanup(); }
     } threadState;
+    // Behind the frames: a track may start a little late, a frame must not.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
     for (;;) {
         Job job;
         {

@@ -152,8 +152,8 @@ class RoomStateOfMap : public RoomStateTest, public testing::WithParamInterface<
 TEST_P(RoomStateOfMap, EveryRestoredStateCapturesEquallyAndSwipesOnAsTheFirstTime) { WalkFirstStates(GetParam()); }
 
 // One case a map, so that they run side by side.
-INSTANTIATE_TEST_SUITE_P(Levels, RoomStateOfMap, testing::ValuesIn(AllMaps()), [](const auto& info) {
-    std::string name = info.param.substr(0, info.param.size() - 4);
+INSTANTIATE_TEST_SUITE_P(Levels, RoomStateOfMap, testing::ValuesIn(AllMaps()), [](const auto& testCase) {
+    std::string name = testCase.param.substr(0, testCase.param.size() - 4);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

@@ -10,15 +10,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/data/TemplateAsset.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/level/LevelThemeDatabase.h"
 #include "game/level/Room.h"
 #include "game/level/RoomBuilder.h"
-#include "game/objects/Chest.h"
 #include "game/objects/Coins.h"
 #include "game/objects/Exit.h"
-#include "game/objects/TableObject.h"
 #include "tests/game/objects/GameAssets.h"
 #include "tests/support/GameServicesFixture.h"
 
@@ -47,19 +44,11 @@ protected:
     std::unique_ptr<eng::Engine> engine;
 };
 
-bool IsCoin(const eng::TemplateAsset* item) { return item && item->Name() == "objects/Coin"; }
-
+// Tables and chests place their coins in the room as it is set up, so each coin is one component.
 int CoinsIn(const eng::GameObject& room) {
     std::vector<game::Coins*> coins;
     room.GetComponentsInChildren(coins, true);
-    int count = static_cast<int>(coins.size());
-    std::vector<game::TableObject*> tables;
-    room.GetComponentsInChildren(tables, true);
-    for (const game::TableObject* t : tables) count += IsCoin(t->tableItem.Get()) ? 1 : 0;
-    std::vector<game::Chest*> chests;
-    room.GetComponentsInChildren(chests, true);
-    for (const game::Chest* c : chests) count += IsCoin(c->treasure.Get()) ? 1 : 0;
-    return count;
+    return static_cast<int>(coins.size());
 }
 
 TEST_F(StarterCatalogueTest, EveryRoomLoadsCleanly_AndHoldsTheCoinsItsEntryAnnounces) {
@@ -87,13 +76,16 @@ TEST_F(StarterCatalogueTest, EveryRoomLoadsCleanly_AndHoldsTheCoinsItsEntryAnnou
                 const std::vector<glm::vec3>& path = entry.HintData->HintPosition();
                 ASSERT_GE(path.size(), 2u);
                 EXPECT_EQ(glm::vec2(path.front()), glm::vec2(start->point->position())) << "starts where the figure does";
+                // Two equal stops are a pause: a swipe that bumps a door, chest, block or the exit.
                 for (size_t i = 1; i < path.size(); ++i)
-                    EXPECT_TRUE((path[i].x == path[i - 1].x) != (path[i].y == path[i - 1].y)) << "segment " << i << " is a slide";
-                // The last slide ends on the exit, or in front of an exit set in the wall.
+                    EXPECT_TRUE(path[i].x == path[i - 1].x || path[i].y == path[i - 1].y) << "segment " << i << " is a slide";
+                // The last slide ends on the exit, or in front of an exit set in the wall; a last
+                // pause bumps into one beside the figure.
                 const glm::vec2 exit(room->GetComponentInChildren<game::Exit>(true)->transform()->position());
                 const glm::vec2 last = glm::vec2(path.back()) - glm::vec2(path[path.size() - 2]);
                 const glm::vec2 end(path.back());
-                EXPECT_TRUE(end == exit || (last != glm::vec2(0.0f) && end + glm::sign(last) == exit))
+                const glm::vec2 apart = glm::abs(exit - end);
+                EXPECT_TRUE(end == exit || (last != glm::vec2(0.0f) ? end + glm::sign(last) == exit : apart.x + apart.y == 1.0f))
                     << "ends at (" << end.x << ", " << end.y << "), the exit is at (" << exit.x << ", " << exit.y << ")";
             }
             eng::Engine::Current().DestroyImmediate(room->gameObject());

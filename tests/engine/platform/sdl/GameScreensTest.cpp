@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/platform/sdl/OffscreenRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "game/level/PixelCamera.h"
 #include "tests/engine/platform/sdl/RenderTestSupport.h"
 #include "tests/support/GameFolder.h"
 
@@ -176,6 +177,11 @@ TEST_F(GameScreensTest, PixelCamera_EnlargesByItsWholeFactor_Centred) {
         Step(session, kStart);
         const eng::Camera* camera = eng::Camera::main();
         ASSERT_NE(camera, nullptr);
+        // The shipped camera shows more of the room; the arithmetic is checked on the default 180.
+        auto* pixelCamera = camera->gameObject()->GetComponent<game::PixelCamera>();
+        ASSERT_NE(pixelCamera, nullptr);
+        pixelCamera->referenceHeight = 180;
+        session.Step("wait:0.1", error);
         EXPECT_EQ(camera->pixelTargetScale, c.scale);
         EXPECT_EQ(camera->pixelTargetSize, c.image);
         const eng::Picture picture = Shot(session, c.screen);

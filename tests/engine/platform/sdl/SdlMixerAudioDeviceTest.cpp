@@ -265,7 +265,9 @@ TEST_F(SdlMixerAudioDeviceTest, ClosingWhileMusicDecodesLeavesNothingBehind) {
         ASSERT_NE(device, nullptr);
         const AudioDevice::Voice voice = device->Play(Clip("music/tune"), true, 1.0f);
         ASSERT_NE(voice, AudioDevice::kNoVoice) << round;
-        if (round == 2) ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(voice) > 0.0f; }, 5.0));
+        if (round == 2) {
+            ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(voice) > 0.0f; }, 5.0));
+        }
     }
 }
 
