@@ -22,7 +22,7 @@ std::filesystem::path MakeScratch(const std::filesystem::path& under) {
 
 } // namespace
 
-SolverSandbox::SolverSandbox() {
+SolverSandbox::SolverSandbox() : _previous(eng::DataFolder::Path()) {
     _folder = MakeScratch("/dev/shm");
     if (_folder.empty()) {
         std::error_code error;
@@ -38,6 +38,7 @@ SolverSandbox::~SolverSandbox() {
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
     }
+    eng::DataFolder::Set(_previous);
 }
 
 } // namespace app

@@ -7,7 +7,7 @@ namespace app {
 // A search dies and finishes levels thousands of times, and the game saves progress and records
 // analytics on each as it does in play. The sandbox gives those writes a scratch data folder,
 // away from the player's own and in memory where the system has one (every save is synced), and
-// drops what the game's singletons learnt from it when it ends.
+// drops what the game's singletons learnt from it when it ends, giving the caller its folder back.
 class SolverSandbox {
 public:
     SolverSandbox();
@@ -19,6 +19,7 @@ public:
 
 private:
     std::filesystem::path _folder;
+    std::filesystem::path _previous;
 };
 
 } // namespace app
