@@ -23,15 +23,6 @@ namespace {
 // Long enough for any plan (20 jump steps take 20 s) plus a death's 2 s.
 constexpr int kMaxFramesPerSwipe = 60 * 60;
 
-eng::KeyCode KeyFor(game::Direction d) {
-    switch (d) {
-    case game::Direction::Up: return eng::KeyCode::UpArrow;
-    case game::Direction::Down: return eng::KeyCode::DownArrow;
-    case game::Direction::Left: return eng::KeyCode::LeftArrow;
-    default: return eng::KeyCode::RightArrow;
-    }
-}
-
 } // namespace
 
 Simulation::Simulation() {
@@ -50,6 +41,15 @@ Simulation::Simulation() {
     eng::GameObject* input = eng::GameObject::Create("Input");
     input->AddComponent<game::InputController>();
     input->AddComponent<game::InputMgr>();
+}
+
+eng::KeyCode Simulation::KeyFor(game::Direction d) {
+    switch (d) {
+    case game::Direction::Up: return eng::KeyCode::UpArrow;
+    case game::Direction::Down: return eng::KeyCode::DownArrow;
+    case game::Direction::Left: return eng::KeyCode::LeftArrow;
+    default: return eng::KeyCode::RightArrow;
+    }
 }
 
 Simulation::~Simulation() {

@@ -35,6 +35,9 @@ public:
 
     game::PlayerMovement* player() const { return _player.Get(); }
 
+    // The arrow key that swipes the figure that way.
+    static eng::KeyCode KeyFor(game::Direction direction);
+
 private:
     // What a swipe may change about an object, compared before and after.
     struct ObjectState {

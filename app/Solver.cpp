@@ -24,15 +24,6 @@ namespace {
 // As long as `simulate` waits for one swipe: any plan, a death's pause, a block's last hop.
 constexpr float kMaxSecondsPerSwipe = 60.0f;
 
-eng::KeyCode KeyFor(game::Direction d) {
-    switch (d) {
-    case game::Direction::Up: return eng::KeyCode::UpArrow;
-    case game::Direction::Down: return eng::KeyCode::DownArrow;
-    case game::Direction::Left: return eng::KeyCode::LeftArrow;
-    default: return eng::KeyCode::RightArrow;
-    }
-}
-
 constexpr game::Direction kDirections[] = {game::Direction::Up, game::Direction::Right, game::Direction::Down,
                                            game::Direction::Left};
 
@@ -107,7 +98,7 @@ Solver::Outcome Solver::RunToRest() {
 
 Solver::Outcome Solver::Expand(const game::RoomState& from, game::Direction direction, game::RoomState& to) {
     _room->RestoreState(from);
-    _platform->PressKey(KeyFor(direction));
+    _platform->PressKey(Simulation::KeyFor(direction));
     _engine->Frame(_step);
     const Outcome outcome = RunToRest();
     if (outcome == Outcome::Rest) to = _room->CaptureState();
