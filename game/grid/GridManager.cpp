@@ -56,15 +56,6 @@ auto* At(const List& list, int index) {
     return index >= 0 && static_cast<size_t>(index) < list.size() ? list[index].Get() : nullptr;
 }
 
-eng::Tilemap* RawAt(const std::vector<eng::Tilemap*>& list, int index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[index] : nullptr;
-}
-
-void Resolve(const std::vector<eng::Ref<eng::Tilemap>>& refs, std::vector<eng::Tilemap*>& raw) {
-    raw.resize(refs.size());
-    for (size_t i = 0; i < refs.size(); ++i) raw[i] = refs[i].Get();
-}
-
 } // namespace
 
 void GridManager::Reflect(eng::FieldVisitor& f) {
@@ -101,19 +92,7 @@ glm::ivec3 GridManager::CellOf(glm::vec2 world) const {
     return grid ? grid->WorldToCell(p) : eng::Grid::LocalToCell(p, eng::Grid::kDefaultCellSize);
 }
 
-eng::Tilemap* GridManager::FloorLayer(int floor) const {
-    return _plans > 0 ? RawAt(_planFloors, floor) : At(floors, floor);
-}
-
-eng::Tilemap* GridManager::WallLayer(int floor) const {
-    return _plans > 0 ? RawAt(_planWalls, floor) : At(walls, floor);
-}
-
-eng::Tilemap* GridManager::LavaLayer(int floor) const {
-    return _plans > 0 ? RawAt(_planLava, floor) : At(lavaTiles, floor);
-}
-
-const ObjectManager* GridManager::Registry() const { return _plans > 0 ? _planRegistry : objectManager.Get(); }
+eng::Tilemap* GridManager::FloorLayer(int floor) const { return At(floors, floor); }
 
 glm::vec2 GridManager::CenterOf(glm::ivec3 cell, int floor) const {
     if (const eng::Tilemap* layer = FloorLayer(floor)) return glm::vec2(layer->GetCellCenterWorld(cell));
@@ -204,33 +183,6 @@ GridManager::GridManager() : _space(std::make_unique<ProbeSpace>()) {}
 
 GridManager::~GridManager() = default;
 
-GridManager::PlanScope::PlanScope(GridManager* grid)
-    : _grid(grid), _objects(grid ? grid->objectManager.Get() : nullptr) {
-    if (grid && grid->_plans++ == 0) grid->ResolvePlan();
-}
-
-GridManager::PlanScope::~PlanScope() {
-    if (GridManager* grid = _grid.Get()) --grid->_plans;
-}
-
-void GridManager::ResolvePlan() {
-    Resolve(floors, _planFloors);
-    if (_planWalls.empty()) Resolve(walls, _planWalls);
-    Resolve(lavaTiles, _planLava);
-    _planRegistry = objectManager.Get();
-    _space->Refresh(*this);
-    _planAt = eng::Transform::changes();
-}
-
-GridManager::ProbeSpace& GridManager::Space() {
-    // Within a plan the grid and its layers stay; only a moved transform can change the mapping.
-    if (_plans == 0 || eng::Transform::changes() != _planAt) {
-        _space->Refresh(*this);
-        _planAt = eng::Transform::changes();
-    }
-    return *_space;
-}
-
 GridManager* GridManager::OfRoom(const eng::Component& component) {
     for (eng::Transform* t = component.transform(); t; t = t->parent())
         if (auto* grid = t->gameObject()->GetComponentInChildren<GridManager>(true)) return grid;
@@ -258,12 +210,12 @@ glm::vec2 GridManager::GetDirectionVector(Direction dir) const {
 }
 
 InteractableObject* GridManager::ObjectAt(glm::vec2 pos, int floor) const {
-    const ObjectManager* registry = Registry();
+    const ObjectManager* registry = objectManager.Get();
     return registry ? registry->GetObject(pos, floor) : nullptr;
 }
 
 eng::Tilemap* GridManager::WallLayerWithTile(int f, const glm::ivec3& c) const {
-    eng::Tilemap* layer = WallLayer(f);
+    eng::Tilemap* layer = At(walls, f);
     if (!layer || layer->HasTile(c)) return layer;
     // The layer itself has been asked; an inactive one hides its children too.
     if (!layer->gameObject()->activeInHierarchy()) return nullptr;
@@ -289,7 +241,8 @@ PlayerMoveStep GridManager::GetMovement(glm::vec2 position, glm::vec2 direction,
 
 void GridManager::Probe(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex,
                         PlayerMoveStep& step) {
-    ProbeSpace& space = Space();
+    ProbeSpace& space = *_space;
+    space.Refresh(*this);
     glm::ivec3 T;
     space.CellOf(position + direction * static_cast<float>(moveStepIndex), T);
     // Without a layer for the floor there is no cell centre to look for objects at; the floor
@@ -347,7 +300,7 @@ bool GridManager::CheckLava(const glm::ivec3& T, int F, glm::vec2 dir, PlayerMov
         DebugHelper::ErrorFormat(" lavaTiles.Count {0} is wrong", lavaTiles.size());
         return false;
     }
-    eng::Tilemap* layer = LavaLayer(F);
+    eng::Tilemap* layer = lavaTiles[F].Get();
     if (!layer || !layer->HasTile(T) || _canPassThroughLava) return false;
     Lava* lava = layer->GetComponent<Lava>();
     if (!lava) return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "engine/core/Ref.h"
 #include "game/grid/BlockMove.h"
 #include "game/grid/GameEnums.h"
-#include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMoveStep.h"
 
 namespace eng {
@@ -22,6 +20,7 @@ namespace game {
 
 class IStandOn;
 class InteractableObject;
+class ObjectManager;
 class PlayerMovement;
 
 // The level's geometry: which cells of each floor hold ground, wall or lava. Its probe tells the
@@ -33,23 +32,6 @@ class GridManager : public eng::Component {
     ENG_COMPONENT(GridManager)
 
 public:
-    // Held while one plan is worked out; it holds the registry's plan scope too. The probes
-    // then read the layers and the registry through pointers taken when the outermost scope
-    // starts, and check the world mapping against Transform::changes() alone. Planning
-    // destroys nothing at once and edits no layer list, so what was there at the start stays.
-    // Scopes nest; a grid destroyed meanwhile is let go.
-    class PlanScope {
-    public:
-        explicit PlanScope(GridManager* grid);
-        ~PlanScope();
-        PlanScope(const PlanScope&) = delete;
-        PlanScope& operator=(const PlanScope&) = delete;
-
-    private:
-        eng::Ref<GridManager> _grid;
-        ObjectManager::PlanScope _objects;
-    };
-
     GridManager();
     ~GridManager() override;
 
@@ -125,26 +107,11 @@ private:
     glm::vec2 CenterOf(glm::ivec3 cell, int floor) const;
     glm::ivec3 CellStep(glm::vec2 dir) const;
     InteractableObject* ObjectAt(glm::vec2 pos, int floor) const;
-    // The layers and the registry, from the plan's pointers while a plan holds the grid.
     eng::Tilemap* FloorLayer(int floor) const;
-    eng::Tilemap* WallLayer(int floor) const;
-    eng::Tilemap* LavaLayer(int floor) const;
-    const ObjectManager* Registry() const;
     bool HasWallTile(int f, const glm::ivec3& c) const;
-    // The probes' mapping, brought up to date.
-    ProbeSpace& Space();
-    void ResolvePlan();
 
     // The probes' world mapping, kept from one probe to the next.
     std::unique_ptr<ProbeSpace> _space;
-    // While _plans > 0: the mapping as of Transform::changes() == _planAt, and the live layers
-    // (null where a Ref had let go) in the order of floors, walls and lavaTiles.
-    int _plans = 0;
-    std::uint64_t _planAt = 0;
-    std::vector<eng::Tilemap*> _planFloors;
-    std::vector<eng::Tilemap*> _planWalls;
-    std::vector<eng::Tilemap*> _planLava;
-    const ObjectManager* _planRegistry = nullptr;
     // The floor layers draw themselves; kept in floor order at creation.
     std::vector<eng::Ref<eng::Tilemap>> _floorRenderers;
     eng::Ref<InteractableObject> _tempObject;

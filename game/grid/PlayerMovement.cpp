@@ -138,9 +138,8 @@ void PlayerMovement::GetMovementList(Direction direction) {
     _playerMoveSteps.clear();
     _loopCount = 0;
     if (GridManager) {
-        // Nothing is destroyed while the plan is worked out: the grid and the registry may keep
-        // what they look up for it.
-        game::GridManager::PlanScope plan(GridManager.Get());
+        // Nothing moves while the plan is worked out: the registry may index its objects for it.
+        game::ObjectManager::PlanScope plan(GridManager->objectManager.Get());
         CheckNextPath(direction, MoveFirstStep, _playerMoveSteps, _currentFloor);
     }
     if (gameObject()->activeSelf()) StartRoutine(SetMovement(_playerMoveSteps, direction));

@@ -136,28 +136,6 @@ TEST_F(GridProbeTest, ChangesBetweenProbes_AreSeenByTheNextProbe) {
     }
 }
 
-TEST_F(GridProbeTest, PlanScope_FollowsMovesWithinAPlanAndLayerListsBetweenPlans) {
-    // A plan keeps the layers it started with; a moved transform must still reach the next probe.
-    LevelSketch sketch;
-    sketch.Floor({"...#"});
-    sketch.Build();
-    GridManager& grid = sketch.grid();
-    {
-        GridManager::PlanScope plan(&grid);
-        grid.GetMovement(sketch.Center(0, 0), Direction::Right, 0, 1);
-        grid.transform()->SetLocalPosition({4.0f, 1.0f, 0.0f});
-        GridManager::PlanScope nested(&grid);
-        ExpectStep(grid.GetMovement(sketch.Center(0, 0), Direction::Right, 0, 1), sketch.Center(1, 0),
-                   PlayerState::Alive, MoveType::Slide, 0, nullptr);
-        ExpectStep(grid.GetMovement(sketch.Center(2, 0), Direction::Right, 0, 1), sketch.Center(2, 0),
-                   PlayerState::Stop, MoveType::Slide, 0, &sketch.WallOf(0));
-    }
-    grid.walls.clear();
-    GridManager::PlanScope next(&grid);
-    ExpectStep(grid.GetMovement(sketch.Center(2, 0), Direction::Right, 0, 1), sketch.Center(3, 0),
-               PlayerState::Alive, MoveType::Slide, 0, nullptr);
-}
-
 TEST_F(GridProbeTest, ObjectAhead_GivesItsOwnStepAndBecomesTriggered) {
     room.Floor({"..A..S"});
     room.Letter('A', LevelSketch::Plain(PlayerState::Alive, InteractableType::Normal, MoveType::Jump));
