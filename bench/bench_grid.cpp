@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/sinks/null_sink.h>
 
+#include "bench/CorridorRoom.h"
 #include "bench/CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,79 +33,14 @@
 
 namespace {
 
+using bench::CorridorRoom;
+using bench::QuietLog;
+using bench::kCorridorCells;
+
 using game::Direction;
 using game::PlayerMoveStep;
 
-constexpr int kCorridorCells = 20;  // 19 open cells, then a wall: the 20th step stops against it
 constexpr int kPasses = 20;
-
-// A one-floor room as a level template builds it: Level / Grid with Floor0, Wall0, Lava0 and
-// Objects / Floor0 holding `objects` objects on the row above the corridor.
-struct Room {
-    explicit Room(int objects) {
-        engine = std::make_unique<eng::Engine>(std::make_unique<eng::HeadlessPlatform>());
-        {
-            eng::Engine::DeferAwake defer;
-            eng::GameObject* level = eng::GameObject::Create("Level");
-            eng::GameObject* gridObject = eng::GameObject::Create("Grid", level->transform());
-            grid = gridObject->AddComponent<game::GridManager>();
-            grid->grid = gridObject->AddComponent<eng::Grid>();
-            floor = Layer("Floor0", gridObject);
-            eng::Tilemap* wall = Layer("Wall0", gridObject);
-            auto* wallComponent = wall->gameObject()->AddComponent<game::Wall>();
-            wallComponent->InteractableType = game::InteractableType::Wall;
-            eng::Tilemap* lava = Layer("Lava0", gridObject);
-            lava->gameObject()->AddComponent<game::Lava>()->playerState = game::PlayerState::InLava;
-            for (int x = 0; x <= kCorridorCells; ++x)
-                for (int y = 0; y < 3; ++y) floor->SetTile({x, y, 0}, {});
-            wall->SetTile({kCorridorCells, 0, 0}, {});
-            grid->floors.emplace_back(floor);
-            grid->walls.emplace_back(wall);
-            grid->lavaTiles.emplace_back(lava);
-            grid->CurrentFloor = floor;
-
-            eng::GameObject* objectsObject = eng::GameObject::Create("Objects", gridObject->transform());
-            registry = objectsObject->AddComponent<game::ObjectManager>();
-            grid->objectManager = registry;
-            container = eng::GameObject::Create("Floor0", objectsObject->transform())->transform();
-        }
-        eng::Engine::Current().ActivateTree(*grid->gameObject()->transform()->parent()->gameObject());
-        for (int i = 0; i < objects; ++i) {
-            eng::GameObject* go = eng::GameObject::Create("Crate" + std::to_string(i), container);
-            go->transform()->SetPosition(glm::vec3(Center(i % kCorridorCells, 2 + i / kCorridorCells), 0.0f));
-            go->AddComponent<game::InteractableObject>();
-        }
-        registry->GetFloors();
-        registry->GetInteractables();
-    }
-
-    static eng::Tilemap* Layer(const std::string& name, eng::GameObject* parent) {
-        return eng::GameObject::Create(name, parent->transform())->AddComponent<eng::Tilemap>();
-    }
-    glm::vec2 Center(int x, int y) const { return glm::vec2(floor->GetCellCenterWorld({x, y, 0})); }
-
-    std::unique_ptr<eng::Engine> engine;
-    game::GridManager* grid = nullptr;
-    game::ObjectManager* registry = nullptr;
-    eng::Tilemap* floor = nullptr;
-    eng::Transform* container = nullptr;
-};
-
-// Log lines formatted but thrown away, so "logging on" measures the text, not the terminal.
-class QuietLog {
-public:
-    explicit QuietLog(eng::LogLevel level) : _sinks(eng::Log::Get().sinks()) {
-        eng::Log::Get().sinks() = {std::make_shared<spdlog::sinks::null_sink_mt>()};
-        eng::Log::SetLevel(level);
-    }
-    ~QuietLog() {
-        eng::Log::Get().sinks() = _sinks;
-        eng::Log::SetLevel(eng::LogLevel::Info);
-    }
-
-private:
-    std::vector<spdlog::sink_ptr> _sinks;
-};
 
 void ReportAllocations(benchmark::State& state, long long before) {
     state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
@@ -112,7 +48,7 @@ void ReportAllocations(benchmark::State& state, long long before) {
 }
 
 void BM_Probe_OpenCell(benchmark::State& state) {
-    Room room(0);
+    CorridorRoom room(0);
     QuietLog quiet(eng::LogLevel::Off);
     const glm::vec2 from = room.Center(3, 0);
     const long long before = bench::Allocations();
@@ -125,7 +61,7 @@ void BM_Probe_OpenCell(benchmark::State& state) {
 BENCHMARK(BM_Probe_OpenCell);
 
 void BM_GetObject_Among50(benchmark::State& state) {
-    Room room(50);
+    CorridorRoom room(50);
     QuietLog quiet(eng::LogLevel::Off);
     // The last registered object: every entry is looked at.
     const glm::vec2 at = room.Center(0, 2);
@@ -138,7 +74,7 @@ BENCHMARK(BM_GetObject_Among50);
 // Baselines: the world positions of the same 50 objects compared with the cell, nothing else;
 // once through Transform::position() each, once with their container's matrix taken once.
 void BM_ScanPositions_50(benchmark::State& state) {
-    Room room(50);
+    CorridorRoom room(50);
     std::vector<eng::Transform*> transforms;
     for (const auto& ref : room.registry->objects()) transforms.push_back(ref->transform());
     const glm::vec2 at = room.Center(0, 2);
@@ -154,7 +90,7 @@ void BM_ScanPositions_50(benchmark::State& state) {
 BENCHMARK(BM_ScanPositions_50);
 
 void BM_ScanPositions_50_SharedParent(benchmark::State& state) {
-    Room room(50);
+    CorridorRoom room(50);
     std::vector<glm::vec3> locals;
     for (const auto& ref : room.registry->objects()) locals.push_back(ref->transform()->localPosition());
     const glm::vec2 at = room.Center(0, 2);
@@ -172,7 +108,7 @@ BENCHMARK(BM_ScanPositions_50_SharedParent);
 
 // What a 20-step swipe asks: per pass one probe of the figure's own cell and one of the next.
 void CorridorPlan(benchmark::State& state, int objects, eng::LogLevel level) {
-    Room room(objects);
+    CorridorRoom room(objects);
     QuietLog quiet(level);
     std::vector<PlayerMoveStep> plan;
     plan.reserve(kPasses);
@@ -206,7 +142,7 @@ BENCHMARK(BM_CorridorPlan_LogOn);
 // The real thing: a swipe reaching the figure, which plans the corridor and starts playing the
 // first step (a routine and a tween, dropped again after each iteration).
 void BM_Swipe_PlayerMovement_Corridor(benchmark::State& state) {
-    Room room(0);
+    CorridorRoom room(0);
     QuietLog quiet(eng::LogLevel::Off);
     eng::GameObject* figure = eng::GameObject::Create("Player");
     figure->transform()->SetPosition(glm::vec3(room.Center(0, 0), 0.0f));
@@ -229,7 +165,7 @@ BENCHMARK(BM_Swipe_PlayerMovement_Corridor);
 // Baseline: the tile look-ups those 40 probes make (wall, lava and floor layer at each
 // examined cell), without the cell arithmetic, the registry or the rules around them.
 void BM_CorridorTileLookups(benchmark::State& state) {
-    Room room(0);
+    CorridorRoom room(0);
     eng::Tilemap* wall = room.grid->walls[0].Get();
     eng::Tilemap* lava = room.grid->lavaTiles[0].Get();
     eng::Tilemap* floor = room.floor;
