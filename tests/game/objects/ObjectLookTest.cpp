@@ -22,63 +22,21 @@
 #include "game/objects/Fence.h"
 #include "game/objects/MovingBlock.h"
 #include "game/objects/Stairs.h"
-#include "tests/game/grid/PlayerFixture.h"
+#include "tests/game/objects/MapRoomFixture.h"
 
 using namespace game;
 
 namespace {
 
 // The test maps with the real templates: which sprite each object shows, and when.
-class ObjectLookTest : public testsupport::PlayerTest {
+class ObjectLookTest : public testsupport::MapRoomTest {
 protected:
-    void SetUp() override {
-        PlayerTest::SetUp();
-        RegisterGameComponents();
-        eng::RegisterTilemapComponents();
-        eng::Resources::SetRoot(TD_ASSET_DIR);
-    }
-
-    void Load(const char* map) {
-        eng::LogCapture log;
-        root = RoomMap::Load(map);
-        ASSERT_NE(root, nullptr);
-        registry = Find("Objects")->GetComponent<ObjectManager>();
-        grid = Find("Grid")->GetComponent<GridManager>();
-        ASSERT_TRUE(registry && grid);
-        registry->GetFloors();
-        registry->GetInteractables();
-        for (const eng::LogCapture::Line& line : log.Lines())
-            EXPECT_LT(line.level, eng::LogLevel::Warn) << "the map loads quietly: " << line.text;
-    }
-
-    eng::GameObject* Find(const std::string& path) const {
-        eng::Transform* t = root->transform()->Find(path);
-        return t ? t->gameObject() : nullptr;
-    }
-
     // The name of the sprite on the object's own look.
     static std::string Shown(const InteractableObject& object) { return Shown(*object.visual); }
     static std::string Shown(const eng::GameObject& look) {
         const auto* renderer = look.GetComponent<eng::SpriteRenderer>();
         return renderer && renderer->sprite ? renderer->sprite->Name() : "";
     }
-
-    static glm::vec2 Cell(int x, int y) { return {x + 0.5f, y + 0.5f}; }
-
-    void SpawnFigure(int x, int y) {
-        eng::GameObject* figure = eng::Instantiate("player/Player");
-        ASSERT_NE(figure, nullptr);
-        figure->transform()->SetPosition(glm::vec3(Cell(x, y), 0.0f));
-        player = figure->GetComponent<PlayerMovement>();
-        player->GridManager = grid;
-        player->ObjectManager = registry;
-        player->Initialize(0);
-        engine->RunFrames(1);
-    }
-
-    eng::GameObject* root = nullptr;
-    ObjectManager* registry = nullptr;
-    GridManager* grid = nullptr;
 };
 
 TEST_F(ObjectLookTest, MapFencesLookLikeTheEdgeTheirPropertyNames) {

@@ -25,7 +25,7 @@
 #include "game/objects/Stairs.h"
 #include "game/objects/SwitchButton.h"
 #include "game/objects/WallTorch.h"
-#include "tests/game/grid/PlayerFixture.h"
+#include "tests/game/objects/MapRoomFixture.h"
 
 using namespace game;
 
@@ -38,33 +38,8 @@ std::vector<std::pair<int, bool>>& Loads() {
 void OnLoad(int level, bool isFirst) { Loads().emplace_back(level, isFirst); }
 
 // The test rooms under assets/levels/test, with the real templates and the player's.
-class ObjectMapsTest : public testsupport::PlayerTest {
+class ObjectMapsTest : public testsupport::MapRoomTest {
 protected:
-    void SetUp() override {
-        PlayerTest::SetUp();
-        RegisterGameComponents();
-        eng::RegisterTilemapComponents();
-        eng::Resources::SetRoot(TD_ASSET_DIR);
-    }
-
-    // Loads the map and collects its objects as the room does when the level starts.
-    void Load(const char* map) {
-        eng::LogCapture log;
-        root = RoomMap::Load(map);
-        ASSERT_NE(root, nullptr);
-        registry = Find("Objects")->GetComponent<ObjectManager>();
-        grid = Find("Grid")->GetComponent<GridManager>();
-        ASSERT_TRUE(registry && grid);
-        registry->GetFloors();
-        registry->GetInteractables();
-        for (const eng::LogCapture::Line& line : log.Lines())
-            EXPECT_LT(line.level, eng::LogLevel::Warn) << "the map loads quietly: " << line.text;
-    }
-
-    eng::GameObject* Find(const std::string& path) const {
-        eng::Transform* t = root->transform()->Find(path);
-        return t ? t->gameObject() : nullptr;
-    }
     template <class T>
     T& Object(const std::string& name, int floor = 0) const {
         eng::GameObject* found = Find("Objects/Objects" + std::to_string(floor) + "/" + name);
@@ -72,24 +47,6 @@ protected:
         EXPECT_NE(object, nullptr) << name;
         return *object;
     }
-
-    static glm::vec2 Cell(int x, int y) { return {x + 0.5f, y + 0.5f}; }
-
-    // The player template's figure, placed on a cell and connected as the room would.
-    void SpawnFigure(int x, int y, int floor = 0) {
-        eng::GameObject* figure = eng::Instantiate("player/Player");
-        ASSERT_NE(figure, nullptr);
-        figure->transform()->SetPosition(glm::vec3(Cell(x, y), 0.0f));
-        player = figure->GetComponent<PlayerMovement>();
-        player->GridManager = grid;
-        player->ObjectManager = registry;
-        player->Initialize(floor);
-        engine->RunFrames(1);
-    }
-
-    eng::GameObject* root = nullptr;
-    ObjectManager* registry = nullptr;
-    GridManager* grid = nullptr;
 };
 
 TEST_F(ObjectMapsTest, Blocks_PushIntoLavaThenCrossThePad) {
