@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <concepts>
 
 #include <glm/glm.hpp>
 
@@ -42,12 +43,16 @@ public:
         return (glm::vec3(cell) + 0.5f) * cellSize;
     }
     // Floor into int, saturating; NaN goes to the lowest int, a cell no layer can hold.
-    static int FloorToInt(double value) {
-        if (!(value >= static_cast<double>(INT_MIN))) return INT_MIN;
-        if (value >= static_cast<double>(INT_MAX) + 1.0) return INT_MAX;
-        // In range, truncation is exact but rounds negative fractions up: step those down.
+    // Floats stay floats: widening them first costs the probe a conversion per axis.
+    template <std::floating_point T>
+    static int FloorToInt(T value) {
+        // Both bounds are powers of two, exact in either type.
+        if (!(value >= static_cast<T>(INT_MIN))) return INT_MIN;
+        if (value >= -static_cast<T>(INT_MIN)) return INT_MAX;
+        // In range, truncation is exact but rounds negative fractions up: step those down. A
+        // value too large for T to hold fractions is whole, so converting back is exact too.
         const int truncated = static_cast<int>(value);
-        return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+        return static_cast<T>(truncated) > value ? truncated - 1 : truncated;
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "game/core/Extension.h"
 #include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMovement.h"
+#include "game/grid/ProbeSpace.h"
 #include "game/objects/IFence.h"
 #include "game/objects/IStandOn.h"
 #include "game/objects/InteractableObject.h"
@@ -39,17 +40,6 @@ bool IsHorizontal(glm::vec2 dir) { return SameVector(dir, {1.0f, 0.0f}) || SameV
 bool IsMovingBlock(const InteractableObject* object) { return dynamic_cast<const MovingBlock*>(object) != nullptr; }
 
 bool HasSinkPad(const InteractableObject* object) { return object->gameObject()->GetComponent<SinkPad>() != nullptr; }
-
-// The first layer at or below `at` that holds a tile at c; inactive layers and what lies under
-// them are skipped.
-eng::Tilemap* FindActiveLayerWithTile(const eng::Transform& at, glm::ivec3 c) {
-    const eng::GameObject* object = at.gameObject();
-    if (!object->activeInHierarchy()) return nullptr;
-    if (auto* layer = object->GetComponent<eng::Tilemap>(); layer && layer->HasTile(c)) return layer;
-    for (int i = 0; i < at.childCount(); ++i)
-        if (eng::Tilemap* found = FindActiveLayerWithTile(*at.GetChild(i), c)) return found;
-    return nullptr;
-}
 
 template <class List>
 auto* At(const List& list, int index) {
@@ -100,88 +90,19 @@ glm::vec2 GridManager::CenterOf(glm::ivec3 cell, int floor) const {
     return glm::vec2(eng::Grid::CellCenterLocal(cell, eng::Grid::kDefaultCellSize));
 }
 
-// A probe converts several points with the grid and with one or two floor layers. The matrices
-// are worked out once and kept between probes while no transform anywhere has changed and the
-// grid, the floor layers and their lattices are the same: a swipe's probes then share them, and
-// so do the swipes of a room that stands still.
-// The cells and centres come out as Grid::WorldToCell and Tilemap::GetCellCenterWorld give them.
-class GridManager::ProbeSpace {
-public:
-    // Brings the mapping up to date; cheap when nothing it depends on has changed.
-    void Refresh(const GridManager& owner) {
-        if (!Matches(owner)) Rebuild(owner);
-    }
-
-    // Cells go in and out by reference: a glm::ivec3 passed by value travels as a packed
-    // register pair, and unpacking it stalls the next load, which showed in every probe.
-    void CellOf(glm::vec2 world, glm::ivec3& cell) const {
-        if (!_grid)
-            cell = eng::Grid::LocalToCell(glm::vec3(world, 0.0f), eng::Grid::kDefaultCellSize);
-        else
-            cell = eng::Grid::LocalToCell(glm::vec3(_worldToGrid * glm::vec4(world, 0.0f, 1.0f)), _gridCellSize);
-    }
-
-    // The centre of cell on a floor that has a layer.
-    glm::vec2 CenterOf(const glm::ivec3& cell, int floor) const {
-        const Layer& layer = _layers[static_cast<size_t>(floor)];
-        return glm::vec2(layer.toWorld * glm::vec4(eng::Grid::CellCenterLocal(cell, layer.cellSize), 1.0f));
-    }
-
-private:
-    struct Layer {
-        const eng::Tilemap* layer = nullptr;
-        eng::Ref<eng::Grid> lattice;
-        bool hasLattice = false;
-        glm::vec3 cellSize{0.0f};
-        glm::mat4 toWorld{1.0f};
-    };
-
-    bool Matches(const GridManager& owner) const {
-        if (!_built || eng::Transform::changes() != _transformChanges) return false;
-        if (owner.grid.Get() != _grid || owner.floors.size() != _layers.size()) return false;
-        if (_grid && _grid->cellSize != _gridCellSize) return false;
-        for (size_t f = 0; f < _layers.size(); ++f) {
-            const Layer& layer = _layers[f];
-            if (owner.floors[f].Get() != layer.layer) return false;
-            if (!layer.layer || !layer.hasLattice) continue;
-            const eng::Grid* lattice = layer.lattice.Get();
-            if (!lattice || lattice->cellSize != layer.cellSize) return false;
-        }
-        return true;
-    }
-
-    void Rebuild(const GridManager& owner) {
-        _built = true;
-        _transformChanges = eng::Transform::changes();
-        _grid = owner.grid.Get();
-        if (_grid) {
-            _gridCellSize = _grid->cellSize;
-            _worldToGrid = glm::inverse(_grid->transform()->LocalToWorld());
-        }
-        _layers.assign(owner.floors.size(), {});
-        for (size_t f = 0; f < _layers.size(); ++f) {
-            Layer& layer = _layers[f];
-            layer.layer = owner.floors[f].Get();
-            if (!layer.layer) continue;
-            eng::Grid* lattice = layer.layer->layoutGrid();
-            layer.lattice = lattice;
-            layer.hasLattice = lattice != nullptr;
-            layer.cellSize = lattice ? lattice->cellSize : eng::Grid::kDefaultCellSize;
-            layer.toWorld = layer.layer->transform()->LocalToWorld();
-        }
-    }
-
-    bool _built = false;
-    std::uint64_t _transformChanges = 0;
-    const eng::Grid* _grid = nullptr;
-    glm::vec3 _gridCellSize{0.0f};
-    glm::mat4 _worldToGrid{1.0f};
-    std::vector<Layer> _layers;
-};
-
 GridManager::GridManager() : _space(std::make_unique<ProbeSpace>()) {}
 
 GridManager::~GridManager() = default;
+
+GridManager::PlanScope::PlanScope(GridManager& grid) : _grid(grid), _objects(grid.objectManager.Get()) {
+    if (_grid._plans++ > 0) return;
+    _grid._space->Refresh(_grid);
+    _grid._space->StartPlan();
+}
+
+GridManager::PlanScope::~PlanScope() {
+    if (--_grid._plans == 0) _grid._space->EndPlan();
+}
 
 GridManager* GridManager::OfRoom(const eng::Component& component) {
     for (eng::Transform* t = component.transform(); t; t = t->parent())
@@ -214,18 +135,12 @@ InteractableObject* GridManager::ObjectAt(glm::vec2 pos, int floor) const {
     return registry ? registry->GetObject(pos, floor) : nullptr;
 }
 
-eng::Tilemap* GridManager::WallLayerWithTile(int f, const glm::ivec3& c) const {
-    eng::Tilemap* layer = At(walls, f);
-    if (!layer || layer->HasTile(c)) return layer;
-    // The layer itself has been asked; an inactive one hides its children too.
-    if (!layer->gameObject()->activeInHierarchy()) return nullptr;
-    const eng::Transform* at = layer->transform();
-    for (int i = 0; i < at->childCount(); ++i)
-        if (eng::Tilemap* child = FindActiveLayerWithTile(*at->GetChild(i), c)) return child;
-    return nullptr;
+ProbeSpace& GridManager::Space() const {
+    if (_plans == 0) _space->Refresh(*this);
+    return *_space;
 }
 
-bool GridManager::HasWallTile(int f, const glm::ivec3& c) const { return WallLayerWithTile(f, c) != nullptr; }
+bool GridManager::HasWallTile(int f, const glm::ivec3& c) const { return Space().WallWithTile(f, c) != nullptr; }
 
 // --- the probe ---
 
@@ -241,20 +156,21 @@ PlayerMoveStep GridManager::GetMovement(glm::vec2 position, glm::vec2 direction,
 
 void GridManager::Probe(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex,
                         PlayerMoveStep& step) {
-    ProbeSpace& space = *_space;
-    space.Refresh(*this);
+    ProbeSpace& space = Space();
     glm::ivec3 T;
     space.CellOf(position + direction * static_cast<float>(moveStepIndex), T);
     // Without a layer for the floor there is no cell centre to look for objects at; the floor
     // rule reports the bad floor.
-    const bool known = FloorLayer(floorIndex) != nullptr;
+    const bool known = space.floor(floorIndex) != nullptr;
     const glm::vec2 W = known ? space.CenterOf(T, floorIndex) : glm::vec2(0.0f);
+    const ProbeSpace::Reading cell = space.Read(floorIndex, T);
     const bool settled = (known && CheckObject(W, floorIndex, direction, step) && step.HasChecked) ||
-                         CheckWall(space, T, floorIndex, direction, step) || CheckLava(T, floorIndex, direction, step);
+                         CheckWall(space, cell.wall, T, floorIndex, direction, step) ||
+                         CheckLava(space, cell.lava, T, floorIndex, direction, step);
     if (!settled) {
         glm::ivec3 S;
         space.CellOf(position, S);
-        CheckFloor(space, T, W, floorIndex, direction, S, step);
+        CheckFloor(space, cell.ground, T, W, floorIndex, direction, S, step);
     }
     if (!step.HasChecked) DebugHelper::Error("Playermove in GridManager is still empty");
     if (const InteractableObject* hit = step.ObjectToHit.Get()) DebugHelper::Log("And I hit the object ", *hit);
@@ -283,8 +199,8 @@ InteractableObject* GridManager::FindNotTriggeredObject(InteractableObject* o, g
     return nullptr;
 }
 
-bool GridManager::CheckWall(ProbeSpace& space, const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step) {
-    eng::Tilemap* layer = WallLayerWithTile(F, T);
+bool GridManager::CheckWall(const ProbeSpace& space, eng::Tilemap* layer, const glm::ivec3& T, int F, glm::vec2 dir,
+                            PlayerMoveStep& step) {
     if (!layer || F >= static_cast<int>(floors.size())) return false;
     // A child wall layer may leave the component to the floor's wall layer above it.
     Wall* wall = layer->GetComponentInParent<Wall>();
@@ -295,13 +211,14 @@ bool GridManager::CheckWall(ProbeSpace& space, const glm::ivec3& T, int F, glm::
     return step.HasChecked;
 }
 
-bool GridManager::CheckLava(const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step) {
-    if (F < 0 || F >= static_cast<int>(lavaTiles.size())) {
-        DebugHelper::ErrorFormat(" lavaTiles.Count {0} is wrong", lavaTiles.size());
+bool GridManager::CheckLava(const ProbeSpace& space, bool lavaThere, const glm::ivec3& T, int F, glm::vec2 dir,
+                            PlayerMoveStep& step) {
+    if (F < 0 || F >= static_cast<int>(space.lavaCount())) {
+        DebugHelper::ErrorFormat(" lavaTiles.Count {0} is wrong", space.lavaCount());
         return false;
     }
-    eng::Tilemap* layer = lavaTiles[F].Get();
-    if (!layer || !layer->HasTile(T) || _canPassThroughLava) return false;
+    eng::Tilemap* layer = space.lava(F);
+    if (!lavaThere || _canPassThroughLava) return false;
     Lava* lava = layer->GetComponent<Lava>();
     if (!lava) return false;
     _tempObject = lava;
@@ -312,10 +229,9 @@ bool GridManager::CheckLava(const glm::ivec3& T, int F, glm::vec2 dir, PlayerMov
     return step.HasChecked;
 }
 
-void GridManager::CheckFloor(ProbeSpace& space, const glm::ivec3& T, glm::vec2 W, int F, glm::vec2 dir,
-                             const glm::ivec3& S,
-                             PlayerMoveStep& step) {
-    eng::Tilemap* floor = FloorLayer(F);
+void GridManager::CheckFloor(ProbeSpace& space, bool groundThere, const glm::ivec3& T, glm::vec2 W, int F,
+                             glm::vec2 dir, const glm::ivec3& S, PlayerMoveStep& step) {
+    eng::Tilemap* floor = space.floor(F);
     if (!floor) {
         DebugHelper::ErrorFormat(" floors.Count {0} is wrong", floors.size());
         step = PlayerMoveStep{};
@@ -337,13 +253,13 @@ void GridManager::CheckFloor(ProbeSpace& space, const glm::ivec3& T, glm::vec2 W
         step.HasChecked = true;
     };
 
-    if (floor->HasTile(T)) {
+    if (groundThere) {
         // Standing on a block of the floor below lifts the figure a row.
         made(onBlock ? T + glm::ivec3(0, 1, 0) : T, dir, MoveType::Slide);
         return;
     }
 
-    const bool wallBelow = HasWallTile(L, T);
+    const bool wallBelow = space.WallWithTile(L, T) != nullptr;
     const glm::ivec3 P = horizontal ? T - glm::ivec3(0, 1, 0) : T;
     InteractableObject* below = ObjectAt(space.CenterOf(P, L), L);
 

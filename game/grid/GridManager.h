@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/grid/BlockMove.h"
+#include "game/grid/ObjectManager.h"
 #include "game/grid/GameEnums.h"
 #include "game/grid/PlayerMoveStep.h"
 
@@ -20,8 +21,8 @@ namespace game {
 
 class IStandOn;
 class InteractableObject;
-class ObjectManager;
 class PlayerMovement;
+class ProbeSpace;
 
 // The level's geometry: which cells of each floor hold ground, wall or lava. Its probe tells the
 // planner where the figure's next step ends; its displacement queries tell pushed and thrown
@@ -32,6 +33,22 @@ class GridManager : public eng::Component {
     ENG_COMPONENT(GridManager)
 
 public:
+    // Held while one plan is worked out. Planning is synchronous and only marks objects
+    // triggered: nothing moves, is destroyed or changes its layers meanwhile, so the probes
+    // read the mapping and the layers as the scope found them, and the registry answers from
+    // its index by cell. Scopes nest.
+    class PlanScope {
+    public:
+        explicit PlanScope(GridManager& grid);
+        ~PlanScope();
+        PlanScope(const PlanScope&) = delete;
+        PlanScope& operator=(const PlanScope&) = delete;
+
+    private:
+        GridManager& _grid;
+        ObjectManager::PlanScope _objects;
+    };
+
     GridManager();
     ~GridManager() override;
 
@@ -83,23 +100,23 @@ public:
     const std::vector<eng::Ref<eng::Tilemap>>& floorRenderers() const { return _floorRenderers; }
 
 private:
-    // The cell conversions of one probe (defined with the probe).
-    class ProbeSpace;
-
     // The probe writes its answer into `step`. A rule that has something to say about the cell
     // overwrites the whole step and returns whether it settled it; the floor rule always writes.
     // Steps stay in place because a probe is short enough for copying them to show.
     void Probe(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex, PlayerMoveStep& step);
     // False, with `step` untouched, when no object is there.
     bool CheckObject(glm::vec2 W, int F, glm::vec2 dir, PlayerMoveStep& step);
-    bool CheckWall(ProbeSpace& space, const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step);
-    bool CheckLava(const glm::ivec3& T, int F, glm::vec2 dir, PlayerMoveStep& step);
+    // `wall`, `lavaThere` and `groundThere` are what the probe read of T on F.
+    bool CheckWall(const ProbeSpace& space, eng::Tilemap* wall, const glm::ivec3& T, int F, glm::vec2 dir,
+                   PlayerMoveStep& step);
+    bool CheckLava(const ProbeSpace& space, bool lavaThere, const glm::ivec3& T, int F, glm::vec2 dir,
+                   PlayerMoveStep& step);
     // W is the centre of T on floor F, as the probe already has it.
-    void CheckFloor(ProbeSpace& space, const glm::ivec3& T, glm::vec2 W, int F, glm::vec2 dir, const glm::ivec3& S,
-                    PlayerMoveStep& step);
+    void CheckFloor(ProbeSpace& space, bool groundThere, const glm::ivec3& T, glm::vec2 W, int F, glm::vec2 dir,
+                    const glm::ivec3& S, PlayerMoveStep& step);
     InteractableObject* FindNotTriggeredObject(InteractableObject* o, glm::vec2 dir) const;
-    // The wall layer of floor f (or one of its active child layers) that holds a tile at c, if any.
-    eng::Tilemap* WallLayerWithTile(int f, const glm::ivec3& c) const;
+    // The probes' mapping and layers, brought up to date unless a plan holds them.
+    ProbeSpace& Space() const;
     bool CanMirrorPosition(glm::vec2 dir) const;
     bool CanMirrorPosition(glm::ivec2 dir) const;
 
@@ -110,8 +127,9 @@ private:
     eng::Tilemap* FloorLayer(int floor) const;
     bool HasWallTile(int f, const glm::ivec3& c) const;
 
-    // The probes' world mapping, kept from one probe to the next.
+    // The probes' world mapping and layers, kept from one probe to the next.
     std::unique_ptr<ProbeSpace> _space;
+    int _plans = 0;
     // The floor layers draw themselves; kept in floor order at creation.
     std::vector<eng::Ref<eng::Tilemap>> _floorRenderers;
     eng::Ref<InteractableObject> _tempObject;

@@ -138,8 +138,8 @@ void PlayerMovement::GetMovementList(Direction direction) {
     _playerMoveSteps.clear();
     _loopCount = 0;
     if (GridManager) {
-        // Nothing moves while the plan is worked out: the registry may index its objects for it.
-        game::ObjectManager::PlanScope plan(GridManager->objectManager.Get());
+        // Nothing moves while the plan is worked out: the probes may share one reading of the room.
+        game::GridManager::PlanScope plan(*GridManager);
         CheckNextPath(direction, MoveFirstStep, _playerMoveSteps, _currentFloor);
     }
     if (gameObject()->activeSelf()) StartRoutine(SetMovement(_playerMoveSteps, direction));

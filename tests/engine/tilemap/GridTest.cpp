@@ -108,6 +108,17 @@ TEST_F(GridTest, NonFinitePosition_FindsNoTile) {
     EXPECT_EQ(Grid::FloorToInt(-0.5), -1);
 }
 
+// The probe floors floats without widening them; it must agree with the double path everywhere,
+// around zero, where floats stop holding fractions and at the ends of int.
+TEST_F(GridTest, FloorToInt_FloatAgreesWithDouble) {
+    const float values[] = {0.0f,        -0.0f,        0.5f,          -0.5f,          -1.0f,        2.999999f,
+                            -2.000001f,  8388607.5f,   -8388607.5f,   16777217.0f,    -16777216.0f, 2147483520.0f,
+                            2147483648.0f, -2147483648.0f, -2147483904.0f, 1e20f,      -1e20f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (const float v : values) EXPECT_EQ(Grid::FloorToInt(v), Grid::FloorToInt(static_cast<double>(v))) << v;
+}
+
 TEST_F(GridTest, CellCentre_MapsBackToItsCell) {
     for (const Layout& layout : {kPlain, kShifted, kMirrored}) {
         Grid* grid = MakeGrid(layout.position, layout.scale, layout.cellSize);

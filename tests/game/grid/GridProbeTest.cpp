@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -134,6 +135,33 @@ TEST_F(GridProbeTest, ChangesBetweenProbes_AreSeenByTheNextProbe) {
         ExpectStep(sketch.grid().GetMovement(sketch.Center(2, 0), Direction::Right, 0, 1), sketch.Center(2, 0),
                    PlayerState::Stop, MoveType::Slide, 0, &sketch.WallOf(0));
     }
+}
+
+TEST_F(GridProbeTest, RotatedGrid_ProbesInItsTurnedCells) {
+    room.Floor({"...#"});
+    room.Build();
+    // A quarter turn: the grid's +x runs along world +y.
+    room.grid().transform()->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    ExpectStep(Probe(0, 0, 0, Direction::Up), room.Center(1, 0), PlayerState::Alive, MoveType::Slide, 0, nullptr);
+}
+
+TEST_F(GridProbeTest, PlanScope_ReadsTheRoomOnceAndSeesTileChangesByTheNextPlan) {
+    room.Floor({"...."});
+    room.Build();
+    {
+        GridManager::PlanScope plan(room.grid());
+        ExpectStep(Probe(0, 0, 0, Direction::Right), room.Center(1, 0), PlayerState::Alive, MoveType::Slide, 0,
+                   nullptr);
+        ExpectStep(Probe(1, 0, 0, Direction::Right, 0), room.Center(1, 0), PlayerState::Alive, MoveType::Slide, 0,
+                   nullptr);
+    }
+    // Between plans the layers may change without any transform moving.
+    room.WallLayer(0).SetTile({1, 0, 0}, {});
+    room.LavaLayer(0).SetTile({2, 0, 0}, {});
+    GridManager::PlanScope plan(room.grid());
+    ExpectStep(Probe(0, 0, 0, Direction::Right), room.Center(0, 0), PlayerState::Stop, MoveType::Slide, 0,
+               &room.WallOf(0));
+    EXPECT_EQ(Probe(1, 0, 0, Direction::Right).PlayerState, PlayerState::InLava);
 }
 
 TEST_F(GridProbeTest, ObjectAhead_GivesItsOwnStepAndBecomesTriggered) {
