@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -42,6 +44,17 @@ void ClearAround(SDL_Renderer* renderer, const SDL_Rect& inside, glm::ivec2 outp
         if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer, &band);
 }
 
+int CeilDiv(int value, int divisor) { return value >= 0 ? (value + divisor - 1) / divisor : -(-value / divisor); }
+
+// SDL's software stretch steps through the source rows in 16.16 fixed point from half a step in.
+// While the step's rounding adds up to less than that half step over the whole picture, every
+// destination row shows the same source row in a copy of a few rows as in the copy of all.
+bool StretchKeepsRows(int rows, int scale) {
+    const int64_t step = 65536 / scale;
+    const int64_t drift = static_cast<int64_t>(rows * scale - 1) * (65536 - step * scale);
+    return drift <= (step / 2) * scale;
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -52,7 +65,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
       _fill(std::make_unique<RectFiller>(renderer)),
       _world(std::make_unique<WorldPass>(renderer, *_textures, *_text)),
       _ui(std::make_unique<UiPass>(renderer, *_textures, *_text, *_fill)),
-      _ads(std::make_unique<AdsPanel>(renderer, *_textures, *_text, *_fill)) {}
+      _ads(std::make_unique<AdsPanel>(renderer, *_textures, *_text, *_fill)) {
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -72,6 +88,7 @@ void SdlRenderer::Draw(Engine& engine) {
     SDL_RenderSetViewport(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
     const glm::ivec2 output = OutputSize();
+    _ui->Prepare(engine, output);
 
     if (const Camera* camera = Camera::main()) {
         DrawWorld(engine, *camera, output);
@@ -80,7 +97,7 @@ void SdlRenderer::Draw(Engine& engine) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
     }
-    _ui->Draw(engine, output);
+    _ui->Draw();
     _adsShown = _ads->Draw(output);
 
     _text->EndFrame();
@@ -109,7 +126,34 @@ void SdlRenderer::DrawWorld(Engine& engine, const Camera& camera, glm::ivec2 out
     SDL_SetRenderTarget(_renderer, target);
     _world->Draw(engine, camera, targetSize);
     SDL_SetRenderTarget(_renderer, nullptr);
-    SDL_RenderCopy(_renderer, target, nullptr, &dest);
+    CopyUncovered(target, targetSize, dest, output);
+}
+
+void SdlRenderer::CopyUncovered(SDL_Texture* target, glm::ivec2 targetSize, const SDL_Rect& dest, glm::ivec2 output) {
+    const int scale = dest.h / targetSize.y;
+    const bool inside = dest.x >= 0 && dest.y >= 0 && dest.x + dest.w <= output.x && dest.y + dest.h <= output.y;
+    const std::vector<UiPass::Band>& covered = _ui->coveredRows();
+    if (covered.empty() || !_software || !inside || scale < 1 || dest.h != targetSize.y * scale ||
+        !StretchKeepsRows(targetSize.y, scale)) {
+        SDL_RenderCopy(_renderer, target, nullptr, &dest);
+        return;
+    }
+    // Whole rows of the image, copied around the ones the interface hides anyway.
+    int row = 0;
+    const auto copyTo = [&](int end) {
+        if (end <= row) return;
+        const SDL_Rect source{0, row, targetSize.x, end - row};
+        const SDL_Rect to{dest.x, dest.y + row * scale, dest.w, (end - row) * scale};
+        SDL_RenderCopy(_renderer, target, &source, &to);
+    };
+    for (const UiPass::Band& band : covered) {
+        const int first = std::clamp(CeilDiv(band.top - dest.y, scale), 0, targetSize.y);
+        const int last = std::clamp((band.bottom - dest.y) / scale, 0, targetSize.y);
+        if (first >= last) continue;
+        copyTo(first);
+        row = std::max(row, last);
+    }
+    copyTo(targetSize.y);
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {

@@ -5,7 +5,9 @@
 
 #include <glm/glm.hpp>
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -45,6 +47,9 @@ public:
 
 private:
     void DrawWorld(Engine& engine, const Camera& camera, glm::ivec2 output);
+    // The enlarging copy, leaving out the rows an opaque interface fill will paint over: on the
+    // software renderer that copy is most of a frame.
+    void CopyUncovered(SDL_Texture* target, glm::ivec2 targetSize, const SDL_Rect& dest, glm::ivec2 output);
 
     SDL_Renderer* _renderer;
     std::unique_ptr<TextureCache> _textures;
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<UiPass> _ui;
     std::unique_ptr<AdsPanel> _ads;
     bool _adsShown = false;
+    bool _software = false;
 };
 
 } // namespace eng

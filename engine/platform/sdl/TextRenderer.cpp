@@ -109,13 +109,15 @@ void TextRenderer::Draw(std::string_view text, int pixelSize, const SDL_Rect& re
     int x = rect.x + (rect.w - glyphs.width) / 2;
     if (alignment == TextAlignment::Left) x = rect.x;
     if (alignment == TextAlignment::Right) x = rect.x + rect.w - glyphs.width;
-    const SDL_Rect at{x, rect.y + (rect.h - glyphs.height) / 2, glyphs.width, glyphs.height};
+    const SDL_Rect ink{glyphs.inkX, glyphs.inkY, glyphs.inkWidth, glyphs.inkHeight};
+    if (ink.w <= 0 || ink.h <= 0) return;
+    const SDL_Rect at{x + ink.x, rect.y + (rect.h - glyphs.height) / 2 + ink.y, ink.w, ink.h};
     const int offset = std::max(1, pixelSize / 16);
     const SDL_Rect shadow{at.x + offset, at.y + offset, at.w, at.h};
     draw::Tint(glyphs.shadow, Color(1.0f, 1.0f, 1.0f, color.a));
-    SDL_RenderCopy(_renderer, glyphs.shadow, nullptr, &shadow);
+    SDL_RenderCopy(_renderer, glyphs.shadow, &ink, &shadow);
     draw::Tint(glyphs.texture, color);
-    SDL_RenderCopy(_renderer, glyphs.texture, nullptr, &at);
+    SDL_RenderCopy(_renderer, glyphs.texture, &ink, &at);
 }
 
 bool TextRenderer::Render(Entry& entry) {
@@ -141,12 +143,21 @@ bool TextRenderer::Render(Entry& entry) {
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_Texture* shadow = nullptr;
+    int left = surface->w, top = surface->h, right = 0, bottom = 0;
     if (texture && SDL_LockSurface(surface) == 0) {
         // Blended text comes as 32-bit ARGB: keep the coverage, darken the colour.
         for (int y = 0; y < surface->h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < surface->w; ++x)
-                row[x] = static_cast<Uint32>(static_cast<float>(row[x] >> 24) * kShadowAlpha + 0.5f) << 24;
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 coverage = row[x] >> 24;
+                if (coverage != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+                row[x] = static_cast<Uint32>(static_cast<float>(coverage) * kShadowAlpha + 0.5f) << 24;
+            }
         }
         SDL_UnlockSurface(surface);
         shadow = SDL_CreateTextureFromSurface(_renderer, surface);
@@ -155,6 +166,12 @@ bool TextRenderer::Render(Entry& entry) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureBlendMode(shadow, SDL_BLENDMODE_BLEND);
         entry.texture = {texture, shadow, surface->w, surface->h};
+        if (left < right) {
+            entry.texture.inkX = left;
+            entry.texture.inkY = top;
+            entry.texture.inkWidth = right - left;
+            entry.texture.inkHeight = bottom - top;
+        }
     } else {
         if (texture) SDL_DestroyTexture(texture);
         if (shadow) SDL_DestroyTexture(shadow);

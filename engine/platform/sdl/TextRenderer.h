@@ -27,6 +27,12 @@ public:
         SDL_Texture* shadow = nullptr;
         int width = 0;
         int height = 0;
+        // The part of the picture with any ink in it: copying the transparent rest blends
+        // pixels for nothing.
+        int inkX = 0;
+        int inkY = 0;
+        int inkWidth = 0;
+        int inkHeight = 0;
     };
     static constexpr float kShadowAlpha = 0.6f;
 

@@ -53,9 +53,10 @@ void UiPass::Collect(const GameObject& object, int layer, const Canvas* root) {
     for (int i = 0; i < t->childCount(); ++i) Collect(*t->GetChild(i)->gameObject(), layer, root);
 }
 
-void UiPass::Draw(Engine& engine, glm::ivec2 screenSize) {
+void UiPass::Prepare(Engine& engine, glm::ivec2 screenSize) {
     _layers.clear();
     _items.clear();
+    _screenSize = screenSize;
     for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
         for (auto& root : scene->roots()) Collect(*root, -1, nullptr);
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
@@ -63,7 +64,27 @@ void UiPass::Draw(Engine& engine, glm::ivec2 screenSize) {
         if (a.layer != b.layer) return a.layer < b.layer;
         return a.seq < b.seq;
     });
-    const float height = static_cast<float>(screenSize.y);
+    FindCoveredRows();
+}
+
+void UiPass::FindCoveredRows() {
+    _covered.clear();
+    const float height = static_cast<float>(_screenSize.y);
+    for (const Item& item : _items) {
+        // Only a plain opaque fill is sure to replace every pixel under it.
+        auto* image = dynamic_cast<const Image*>(item.graphic);
+        if (!image || image->sprite.Get() || draw::Channel(image->color.a) != 255 || !image->rectTransform()) continue;
+        const SDL_Rect rect = ToSdl(image->rectTransform()->ScreenRect(), height);
+        if (rect.x > 0 || rect.x + rect.w < _screenSize.x) continue;
+        const int top = std::max(rect.y, 0);
+        const int bottom = std::min(rect.y + rect.h, _screenSize.y);
+        if (top < bottom) _covered.push_back({top, bottom});
+    }
+    std::sort(_covered.begin(), _covered.end(), [](const Band& a, const Band& b) { return a.top < b.top; });
+}
+
+void UiPass::Draw() {
+    const float height = static_cast<float>(_screenSize.y);
     for (const Item& item : _items) {
         if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, height);
         else if (auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, _layers[item.layer].root, height);

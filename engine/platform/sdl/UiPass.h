@@ -28,9 +28,19 @@ class TextureCache;
 // gets a frame on top.
 class UiPass {
 public:
+    // Screen rows [top, bottom) hidden behind opaque fills that span the whole width.
+    struct Band {
+        int top;
+        int bottom;
+    };
+
     UiPass(SDL_Renderer* renderer, TextureCache& textures, TextRenderer& text, RectFiller& fill);
 
-    void Draw(Engine& engine, glm::ivec2 screenSize);
+    // Gathers what Draw draws, so what it will cover is known before the world is drawn.
+    void Prepare(Engine& engine, glm::ivec2 screenSize);
+    // The rows the prepared canvases cover, top down; bands may overlap.
+    const std::vector<Band>& coveredRows() const { return _covered; }
+    void Draw();
     // Graphics drawn by the last Draw.
     int drawnCount() const { return static_cast<int>(_items.size()); }
 
@@ -47,6 +57,7 @@ private:
     };
 
     void Collect(const GameObject& object, int layer, const Canvas* root);
+    void FindCoveredRows();
     void DrawImage(const Image& image, float screenHeight);
     // The frame of an image's sprite: looping ones on the unscaled clock (menus run while the
     // game is paused), the others from when the image was first drawn with that sprite.
@@ -60,6 +71,8 @@ private:
     RectFiller& _fill;
     std::vector<Layer> _layers;
     std::vector<Item> _items;
+    glm::ivec2 _screenSize{0};
+    std::vector<Band> _covered;
     struct Start {
         Ref<Sprite> sprite;
         double time;

@@ -244,11 +244,12 @@ void WorldPass::DrawPlaceholder(const SDL_Rect& rect, const Color& fill, std::st
     if (label.empty() || !std::isalnum(static_cast<unsigned char>(label.front())) || rect.w < 12 || rect.h < 12) return;
     const char initial = static_cast<char>(std::toupper(static_cast<unsigned char>(label.front())));
     const TextRenderer::Texture letter = _text.Get(std::string_view(&initial, 1), std::min(rect.w, rect.h) / 2);
-    if (!letter.texture) return;
+    if (!letter.texture || letter.inkWidth <= 0) return;
     draw::Tint(letter.texture, edge);
-    const SDL_Rect at{rect.x + (rect.w - letter.width) / 2, rect.y + (rect.h - letter.height) / 2, letter.width,
-                      letter.height};
-    SDL_RenderCopy(_renderer, letter.texture, nullptr, &at);
+    const SDL_Rect ink{letter.inkX, letter.inkY, letter.inkWidth, letter.inkHeight};
+    const SDL_Rect at{rect.x + (rect.w - letter.width) / 2 + ink.x, rect.y + (rect.h - letter.height) / 2 + ink.y,
+                      ink.w, ink.h};
+    SDL_RenderCopy(_renderer, letter.texture, &ink, &at);
 }
 
 void WorldPass::DrawSprite(const SpriteRenderer& renderer) {

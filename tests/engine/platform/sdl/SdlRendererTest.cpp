@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/sdl/AdsPanel.h"
+#include "engine/platform/sdl/DrawColor.h"
 #include "engine/platform/sdl/TextRenderer.h"
 #include "engine/render/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -226,6 +229,93 @@ TEST_F(SdlRendererTest, PixelTargetIsEnlargedAndCentred_WithoutOneTheWorldIsAtSc
     EXPECT_NEAR(red, 35 - 2, 1) << "the square less its outline, above its label";
 }
 
+struct BarCase {
+    const char* name;
+    glm::ivec2 screen;
+    glm::ivec2 target;
+    int scale;
+    struct Bar {
+        int top, bottom; // SDL rows
+        float alpha;
+        bool sprite = false;
+        bool narrow = false; // half the screen wide
+    };
+    std::vector<Bar> bars;
+};
+
+// The enlarged world is not copied where an opaque full-width bar will cover it. Each scene is
+// drawn as it is, without its bars, and with every bar a pixel short of the right edge, which
+// covers nothing whole: outside the bars the first must match the second, and everywhere but
+// the last column the third.
+TEST_F(SdlRendererTest, RowsUnderOpaqueBarsAreLeftOut_WithoutChangingAPixel) {
+    const std::vector<BarCase> cases = {
+        {"a top bar ending inside a world row", {130, 70}, {40, 20}, 3, {{0, 17, 1.0f}}},
+        {"a bottom bar and a band in the middle", {130, 70}, {40, 20}, 3, {{50, 70, 1.0f}, {30, 40, 1.0f}}},
+        {"overlapping and touching bands", {130, 70}, {40, 20}, 3, {{20, 31, 1.0f}, {28, 36, 1.0f}, {36, 44, 1.0f}}},
+        {"a translucent bar covers nothing", {130, 70}, {40, 20}, 3, {{10, 40, 0.5f}}},
+        {"a picture may have holes", {130, 70}, {40, 20}, 3, {{10, 40, 1.0f, true}}},
+        {"a bar across half the screen", {130, 70}, {40, 20}, 3, {{10, 40, 1.0f, false, true}}},
+        {"a bar over the whole world", {130, 70}, {40, 20}, 3, {{0, 70, 1.0f}}},
+        {"without a pixel target", {90, 60}, {0, 0}, 0, {{0, 13, 1.0f}, {41, 60, 1.0f}}},
+        {"an enlargement too large to copy in parts", {240, 2400}, {4, 40}, 60, {{0, 1000, 1.0f}}},
+    };
+    enum class Bars { AsBuilt, None, Short };
+    const auto draw = [&](const BarCase& c, Bars bars) {
+        engine.reset();
+        StartEngine(c.screen);
+        auto* camera = Object("Camera", {0.0f, 0.0f, -10.0f})->AddComponent<eng::Camera>();
+        const glm::ivec2 world = c.scale > 0 ? c.target : c.screen;
+        camera->orthographicSize = static_cast<float>(world.y) / 64.0f; // 32 pixels a unit
+        camera->backgroundColor = eng::Color(0.0f, 0.5f, 0.0f);
+        camera->pixelTargetSize = c.target;
+        camera->pixelTargetScale = c.scale;
+        // Every row of the world a colour of its own, so a row out of place shows.
+        const std::string rows = "rows" + std::to_string(world.x) + "x" + std::to_string(world.y);
+        Sprite(rows, world, [](int x, int y, uint8_t* p) {
+            p[0] = static_cast<uint8_t>(y * 37), p[1] = static_cast<uint8_t>(y / 7 * 50 + x), p[2] = 200, p[3] = 255;
+        });
+        // Clear rows only, so a bar a pixel shorter stretches it no differently.
+        Sprite("holes", {8, 8},
+               [](int, int y, uint8_t* p) { p[0] = 255, p[1] = 255, p[2] = 0, p[3] = y % 3 == 0 ? 0 : 255; });
+        Object("World")->AddComponent<eng::SpriteRenderer>()->sprite = eng::Resources::Load<eng::Sprite>(rows);
+        auto* canvas = Object("Hud")->AddComponent<eng::Canvas>();
+        canvas->referenceResolution = glm::vec2(c.screen);
+        for (const BarCase::Bar& bar : c.bars) {
+            if (bars == Bars::None) break;
+            const int width = bar.narrow ? c.screen.x / 2 : c.screen.x - (bars == Bars::Short ? 1 : 0);
+            auto* rect = Object("Bar", glm::vec3(0.0f), canvas->transform())->AddComponent<eng::RectTransform>();
+            rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
+            rect->anchoredPosition = {0.0f, static_cast<float>(c.screen.y - bar.bottom)};
+            rect->sizeDelta = {static_cast<float>(width), static_cast<float>(bar.bottom - bar.top)};
+            auto* image = rect->gameObject()->AddComponent<eng::Image>();
+            image->color = eng::Color(0.2f, 0.3f, 0.9f, bar.alpha);
+            if (bar.sprite) image->sprite = eng::Resources::Load<eng::Sprite>("holes");
+        }
+        engine->Frame(1.0f / 60.0f);
+        return Render(c.screen);
+    };
+    const auto same = [](const uint8_t* a, const uint8_t* b) { return SameColor(a, b[0], b[1], b[2], 0); };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const eng::Picture covered = draw(c, Bars::AsBuilt);
+        const eng::Picture bare = draw(c, Bars::None);
+        const eng::Picture reference = draw(c, Bars::Short);
+        int unlikeBare = 0, unlikeReference = 0;
+        for (int y = 0; y < c.screen.y; ++y)
+            for (int x = 0; x < c.screen.x; ++x) {
+                const bool underBar = std::any_of(c.bars.begin(), c.bars.end(), [&](const BarCase::Bar& bar) {
+                    return y >= bar.top && y < bar.bottom && (!bar.narrow || x < c.screen.x / 2);
+                });
+                if (!underBar) unlikeBare += !same(covered.At(x, y), bare.At(x, y));
+                if (x + 1 < c.screen.x) unlikeReference += !same(covered.At(x, y), reference.At(x, y));
+            }
+        EXPECT_EQ(unlikeBare, 0);
+        EXPECT_EQ(unlikeReference, 0);
+        const int middle = (c.bars[0].top + c.bars[0].bottom) / 2;
+        EXPECT_FALSE(same(covered.At(c.screen.x / 4, middle), bare.At(c.screen.x / 4, middle))) << "the bar shows";
+    }
+}
+
 TEST_F(SdlRendererTest, TextTextures_AreKeptWhileDrawnAndLetGoWhenNot) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -252,6 +342,65 @@ TEST_F(SdlRendererTest, TextTextures_AreKeptWhileDrawnAndLetGoWhenNot) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+// Only the inked part of a text is copied; the picture is the same as copying all of it.
+TEST_F(SdlRendererTest, TextIsCopiedByItsInk_PixelForPixel) {
+    constexpr glm::ivec2 kSize{160, 60};
+    SDL_Surface* surfaces[2] = {SDL_CreateRGBSurfaceWithFormat(0, kSize.x, kSize.y, 32, SDL_PIXELFORMAT_ARGB8888),
+                                SDL_CreateRGBSurfaceWithFormat(0, kSize.x, kSize.y, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_Renderer* renderers[2] = {SDL_CreateSoftwareRenderer(surfaces[0]), SDL_CreateSoftwareRenderer(surfaces[1])};
+    ASSERT_NE(renderers[0], nullptr);
+    ASSERT_NE(renderers[1], nullptr);
+    {
+        eng::TextRenderer drawn(renderers[0]);
+        eng::TextRenderer whole(renderers[1]);
+        ASSERT_TRUE(drawn.hasFont());
+        struct Case {
+            const char* text;
+            int size;
+            eng::Color color;
+        };
+        const Case cases[] = {{"Level - 12", 20, eng::Color(1.0f, 1.0f, 1.0f)},
+                              {"gjpqy|", 44, eng::Color(0.3f, 0.9f, 0.2f, 0.7f)},
+                              {"i", 33, eng::Color(1.0f, 0.5f, 0.0f)},
+                              {"  ", 30, eng::Color(1.0f, 1.0f, 1.0f)}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            for (SDL_Renderer* renderer : renderers) {
+                SDL_SetRenderDrawColor(renderer, 90, 140, 200, 255);
+                SDL_RenderClear(renderer);
+            }
+            const SDL_Rect box{7, 3, 140, 54};
+            drawn.Draw(c.text, c.size, box, eng::TextAlignment::Center, c.color);
+            // As Draw places it, copied whole.
+            const eng::TextRenderer::Texture glyphs = whole.Get(c.text, c.size, box.w, eng::TextAlignment::Center);
+            ASSERT_NE(glyphs.texture, nullptr);
+            EXPECT_LE(glyphs.inkX + glyphs.inkWidth, glyphs.width);
+            EXPECT_LE(glyphs.inkY + glyphs.inkHeight, glyphs.height);
+            const SDL_Rect at{box.x + (box.w - glyphs.width) / 2, box.y + (box.h - glyphs.height) / 2, glyphs.width,
+                              glyphs.height};
+            const int offset = std::max(1, c.size / 16);
+            const SDL_Rect shadow{at.x + offset, at.y + offset, at.w, at.h};
+            SDL_SetTextureAlphaMod(glyphs.shadow, eng::draw::Channel(c.color.a));
+            SDL_RenderCopy(renderers[1], glyphs.shadow, nullptr, &shadow);
+            SDL_SetTextureColorMod(glyphs.texture, eng::draw::Channel(c.color.r), eng::draw::Channel(c.color.g),
+                                   eng::draw::Channel(c.color.b));
+            SDL_SetTextureAlphaMod(glyphs.texture, eng::draw::Channel(c.color.a));
+            SDL_RenderCopy(renderers[1], glyphs.texture, nullptr, &at);
+            for (SDL_Renderer* renderer : renderers) SDL_RenderFlush(renderer);
+            int differing = 0;
+            for (int y = 0; y < kSize.y; ++y)
+                differing += std::memcmp(static_cast<uint8_t*>(surfaces[0]->pixels) + y * surfaces[0]->pitch,
+                                         static_cast<uint8_t*>(surfaces[1]->pixels) + y * surfaces[1]->pitch,
+                                         static_cast<size_t>(kSize.x) * 4) != 0;
+            EXPECT_EQ(differing, 0) << "rows differ";
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        SDL_DestroyRenderer(renderers[i]);
+        SDL_FreeSurface(surfaces[i]);
+    }
 }
 
 TEST_F(SdlRendererTest, AdsPanel_FitsEveryScreen_AndOffersSkipOnlyWhenAllowed) {
