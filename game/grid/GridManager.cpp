@@ -98,6 +98,7 @@ GridManager::PlanScope::PlanScope(GridManager& grid) : _grid(grid), _objects(gri
     if (_grid._plans++ > 0) return;
     _grid._space->Refresh(_grid);
     _grid._space->StartPlan();
+    _grid._lastPlain.kept = false;
 }
 
 GridManager::PlanScope::~PlanScope() {
@@ -157,27 +158,64 @@ PlayerMoveStep GridManager::GetMovement(glm::vec2 position, glm::vec2 direction,
 void GridManager::Probe(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex,
                         PlayerMoveStep& step) {
     ProbeSpace& space = Space();
+    glm::ivec3 S;
+    const bool fromCentre = space.CellOf(position, S);
     glm::ivec3 T;
-    space.CellOf(position + direction * static_cast<float>(moveStepIndex), T);
+    space.CellAhead(position, fromCentre, S, direction, moveStepIndex, T);
     // Without a layer for the floor there is no cell centre to look for objects at; the floor
     // rule reports the bad floor.
     const bool known = space.floor(floorIndex) != nullptr;
     const glm::vec2 W = known ? space.CenterOf(T, floorIndex) : glm::vec2(0.0f);
+    if (known) space.NoteCentre(W, T, floorIndex);
     const ProbeSpace::Reading cell = space.Read(floorIndex, T);
-    const bool settled = (known && CheckObject(W, floorIndex, direction, step) && step.HasChecked) ||
-                         CheckWall(space, cell.wall, T, floorIndex, direction, step) ||
-                         CheckLava(space, cell.lava, T, floorIndex, direction, step);
-    if (!settled) {
-        glm::ivec3 S;
-        space.CellOf(position, S);
-        CheckFloor(space, cell.ground, T, W, floorIndex, direction, S, step);
-    }
+    // Most cells hold nothing but ground: the rules are only called for what is there.
+    InteractableObject* there = known ? ObjectAt(W, floorIndex) : nullptr;
+    const bool lavaListed = floorIndex >= 0 && static_cast<size_t>(floorIndex) < space.lavaCount();
+    const bool settled = (there && CheckObject(there, W, direction, step) && step.HasChecked) ||
+                         (cell.wall && CheckWall(space, cell.wall, T, floorIndex, direction, step)) ||
+                         ((cell.lava || !lavaListed) && CheckLava(space, cell.lava, T, floorIndex, direction, step));
+    if (!settled) CheckFloor(space, cell.ground, T, W, floorIndex, direction, S, step);
     if (!step.HasChecked) DebugHelper::Error("Playermove in GridManager is still empty");
     if (const InteractableObject* hit = step.ObjectToHit.Get()) DebugHelper::Log("And I hit the object ", *hit);
 }
 
-bool GridManager::CheckObject(glm::vec2 W, int F, glm::vec2 dir, PlayerMoveStep& step) {
-    InteractableObject* object = FindNotTriggeredObject(ObjectAt(W, F), dir);
+bool GridManager::PlainSlide(glm::vec2 from, glm::vec2 direction, int floorIndex, PlayerMoveStep& step) {
+    ProbeSpace& space = Space();
+    const bool lavaListed = floorIndex >= 0 && static_cast<size_t>(floorIndex) < space.lavaCount();
+    if (!space.floor(floorIndex) || !lavaListed || _canPassThroughLava) return false;
+    glm::ivec3 S;
+    const bool fromCentre = space.CellOf(from, S);
+    glm::ivec3 T;
+    space.CellAhead(from, fromCentre, S, direction, 1, T);
+    auto plain = [&](const glm::ivec3& c) {
+        const ProbeSpace::Reading cell = space.Read(floorIndex, c);
+        return !cell.wall && !cell.lava && cell.ground;
+    };
+    // Within a plan nothing changes, so a run goes on from the cell the last plain slide found
+    // plain without looking at it again.
+    const bool ownKnown = _plans > 0 && _lastPlain.kept && _lastPlain.floor == floorIndex && _lastPlain.cell == S &&
+                          _lastPlain.at == from;
+    // The first probe's cell, the floor rule's look below, and the second probe's cell.
+    const int L = std::max(0, floorIndex - 1);
+    if (!ownKnown && (!plain(S) || ObjectAt(space.CenterOf(S, floorIndex), floorIndex))) return false;
+    if (L != floorIndex && ObjectAt(space.CenterOf(S, L), L)) return false;
+    if (!plain(T)) return false;
+    const glm::vec2 W = space.CenterOf(T, floorIndex);
+    if (ObjectAt(W, floorIndex)) return false;
+    space.NoteCentre(W, T, floorIndex);
+    _lastPlain = {_plans > 0, floorIndex, T, W};
+    step.TargetPosition = W;
+    step.ObjectToHit = nullptr;
+    step.Direction = direction;
+    step.PlayerState = PlayerState::Alive;
+    step.MoveType = MoveType::Slide;
+    step.FloorIndex = floorIndex;
+    step.HasChecked = true;
+    return true;
+}
+
+bool GridManager::CheckObject(InteractableObject* there, glm::vec2 W, glm::vec2 dir, PlayerMoveStep& step) {
+    InteractableObject* object = FindNotTriggeredObject(there, dir);
     if (!object) return false;
     ENG_LOG_INFO("I did get an object!");
     step = object->GetPlayerMove(dir);
@@ -308,7 +346,7 @@ void GridManager::CheckFloor(ProbeSpace& space, bool groundThere, const glm::ive
     }
 
     // Held up by a wall or a block below: the figure hops onto it and stays on this floor.
-    if (!CheckObject(W, F, dir, step)) step = PlayerMoveStep{};
+    if (!CheckObject(ObjectAt(W, F), W, dir, step)) step = PlayerMoveStep{};
     step.TargetPosition = W;
     step.ObjectToHit = pushable;
     step.Direction = dir;

@@ -75,6 +75,13 @@ public:
     PlayerMoveStep GetMovement(glm::vec2 position, Direction direction, int floorIndex, int moveStepIndex);
     PlayerMoveStep GetMovement(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex);
 
+    // One pass of the planner over plain ground: the figure's own cell and the next hold
+    // nothing but ground, and nothing stands under it on the floor below. Both probes of such a
+    // pass are plain slides that touch nothing, so `step` is the second probe's answer, made
+    // from one reading of the two cells. False, with `step` untouched, when the pass needs the
+    // probes themselves.
+    bool PlainSlide(glm::vec2 from, glm::vec2 direction, int floorIndex, PlayerMoveStep& step);
+
     glm::vec2 GetDirectionVector(Direction dir) const;
     eng::Tilemap* GetLowerFloor(int amount, int currentFloor) const;
     eng::Tilemap* GetHigherFloor(int amount, const PlayerMovement& player) const;
@@ -105,7 +112,7 @@ private:
     // Steps stay in place because a probe is short enough for copying them to show.
     void Probe(glm::vec2 position, glm::vec2 direction, int floorIndex, int moveStepIndex, PlayerMoveStep& step);
     // False, with `step` untouched, when no object is there.
-    bool CheckObject(glm::vec2 W, int F, glm::vec2 dir, PlayerMoveStep& step);
+    bool CheckObject(InteractableObject* there, glm::vec2 W, glm::vec2 dir, PlayerMoveStep& step);
     // `wall`, `lavaThere` and `groundThere` are what the probe read of T on F.
     bool CheckWall(const ProbeSpace& space, eng::Tilemap* wall, const glm::ivec3& T, int F, glm::vec2 dir,
                    PlayerMoveStep& step);
@@ -130,6 +137,14 @@ private:
     // The probes' world mapping and layers, kept from one probe to the next.
     std::unique_ptr<ProbeSpace> _space;
     int _plans = 0;
+    // Where the last plain slide of this plan ended: a cell found plain.
+    struct PlainCell {
+        bool kept = false;
+        int floor = 0;
+        glm::ivec3 cell{0};
+        glm::vec2 at{0.0f};
+    };
+    PlainCell _lastPlain;
     // The floor layers draw themselves; kept in floor order at creation.
     std::vector<eng::Ref<eng::Tilemap>> _floorRenderers;
     eng::Ref<InteractableObject> _tempObject;

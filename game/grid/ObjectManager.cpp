@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/tilemap/Grid.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/DebugHelper.h"
 #include "game/grid/GridManager.h"
@@ -33,10 +35,12 @@ bool IsPreferred(const InteractableObject& object) {
 // Buckets are unit squares. A place goes into each bucket within kReach of it, a little more
 // than SamePosition's 1e-5 with room for rounding, so a lookup need only read its own bucket.
 constexpr double kReach = 2e-5;
-constexpr double kFarthestBucket = 1 << 30;  // far-off places share the border buckets
+constexpr std::int32_t kFarthestBucket = 1 << 30;  // far-off places share the border buckets
 
-std::int32_t BucketOf(double v) {
-    return static_cast<std::int32_t>(std::clamp(std::floor(v), -kFarthestBucket, kFarthestBucket));
+// Lookups floor their float positions as floats; places are spread in double.
+template <std::floating_point T>
+std::int32_t BucketOf(T v) {
+    return std::clamp(eng::Grid::FloorToInt(v), -kFarthestBucket, kFarthestBucket);
 }
 
 std::uint64_t Bucket(std::int32_t x, std::int32_t y) {

@@ -157,13 +157,16 @@ void PlayerMovement::CheckNextPath(Direction direction, int stepIndex, std::vect
             moveSteps.empty() ? glm::vec2(transform()->position()) : moveSteps.back().TargetPosition;
         const glm::vec2 v = grid.GetDirectionVector(direction);
 
-        PlayerMoveStep own = grid.GetMovement(from, v, floor, 0);
         PlayerMoveStep step;
-        if (own.PlayerState != PlayerState::Stuck) {
-            if (own.ObjectToHit) own.ObjectToHit->RestInteractable();
-            step = grid.GetMovement(from, v, floor, stepIndex);
-        } else {
-            step = own;
+        // Most passes slide over plain ground, which needs neither probe.
+        if (stepIndex != 1 || !grid.PlainSlide(from, v, floor, step)) {
+            PlayerMoveStep own = grid.GetMovement(from, v, floor, 0);
+            if (own.PlayerState != PlayerState::Stuck) {
+                if (own.ObjectToHit) own.ObjectToHit->RestInteractable();
+                step = grid.GetMovement(from, v, floor, stepIndex);
+            } else {
+                step = own;
+            }
         }
         // A probe that could not decide ends the plan rather than sending the figure nowhere.
         if (!step.HasChecked) break;

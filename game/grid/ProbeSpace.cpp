@@ -1,5 +1,7 @@
 #include "game/grid/ProbeSpace.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/grid/GridManager.h"
@@ -26,9 +28,16 @@ bool SameLayers(const std::vector<eng::Ref<eng::Tilemap>>& refs, const std::vect
     return true;
 }
 
-void Keep(const std::vector<eng::Ref<eng::Tilemap>>& refs, std::vector<eng::Tilemap*>& kept) {
+void KeepLayers(const std::vector<eng::Ref<eng::Tilemap>>& refs, std::vector<eng::Tilemap*>& kept) {
     kept.assign(refs.size(), nullptr);
     for (size_t i = 0; i < refs.size(); ++i) kept[i] = refs[i].Get();
+}
+
+// Whole multiples of 1/256 well inside float precision.
+bool OnFineLattice(glm::vec2 v) {
+    for (const float a : {v.x, v.y})
+        if (!(std::abs(a) < 4096.0f) || a * 256.0f != std::floor(a * 256.0f)) return false;
+    return true;
 }
 
 } // namespace
@@ -89,9 +98,14 @@ void ProbeSpace::Rebuild(const GridManager& owner) {
         _toGrid = AxesOf(_worldToGrid);
         _toGrid.aligned = _toGrid.aligned && _worldToGrid[0][2] == 0.0f && _worldToGrid[1][2] == 0.0f;
         _localZ = _worldToGrid[3][2];
+        _gridSign = {_toGrid.scale.x < 0.0f ? -1 : 1, _toGrid.scale.y < 0.0f ? -1 : 1};
     }
+    const bool plainGrid = _grid && _toGrid.aligned && std::abs(_toGrid.scale.x) == 1.0f &&
+                           std::abs(_toGrid.scale.y) == 1.0f && _gridCellSize.x == 1.0f && _gridCellSize.y == 1.0f &&
+                           OnFineLattice(_toGrid.offset);
+    const glm::mat4 gridToWorld = _grid ? _grid->transform()->LocalToWorld() : glm::mat4(1.0f);
     _layers.assign(owner.floors.size(), {});
-    Keep(owner.floors, _floors);
+    KeepLayers(owner.floors, _floors);
     for (size_t f = 0; f < _layers.size(); ++f) {
         Layer& layer = _layers[f];
         layer.layer = _floors[f];
@@ -102,12 +116,13 @@ void ProbeSpace::Rebuild(const GridManager& owner) {
         layer.cellSize = lattice ? lattice->cellSize : eng::Grid::kDefaultCellSize;
         layer.toWorld = layer.layer->transform()->LocalToWorld();
         layer.toWorldAxes = AxesOf(layer.toWorld);
+        layer.sharesGridCells = plainGrid && layer.toWorld == gridToWorld && layer.cellSize == _gridCellSize;
     }
-    Keep(owner.walls, _walls);
+    KeepLayers(owner.walls, _walls);
     _wallHasChildren.assign(_walls.size(), false);
     for (size_t f = 0; f < _walls.size(); ++f)
         _wallHasChildren[f] = _walls[f] && _walls[f]->transform()->childCount() > 0;
-    Keep(owner.lavaTiles, _lava);
+    KeepLayers(owner.lavaTiles, _lava);
 }
 
 } // namespace game

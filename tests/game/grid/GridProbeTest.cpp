@@ -341,6 +341,44 @@ TEST_F(GridProbeTest, BlockBelowTheLandingCell_IsJumpedOntoFromTheUpperFloor) {
     EXPECT_EQ(step.Direction, glm::vec2(1.0f, -1.0f));
 }
 
+// The planner's short cut for a pass over plain ground must leave every other pass to the probes.
+TEST_F(GridProbeTest, PlainSlide_LeavesEveryCellThatHoldsSomethingToTheProbes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> below;  // floor 0
+        std::vector<std::string> above;  // floor 1; empty for a one-floor room
+        int floor;
+        bool plain;
+    };
+    const std::vector<Case> cases = {
+        {"ground on", {"..."}, {}, 0, true},
+        {"an object on the own cell", {"S.."}, {}, 0, false},
+        {"an object ahead", {".S."}, {}, 0, false},
+        {"a wall ahead", {".#."}, {}, 0, false},
+        {"lava ahead", {".~."}, {}, 0, false},
+        {"no ground ahead", {". ."}, {}, 0, false},
+        {"upper floor over ground", {"..."}, {"..."}, 1, true},
+        {"upper floor over a block: the floor rule lifts the figure", {"B.."}, {"..."}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelSketch sketch;
+        sketch.Floor(c.below);
+        if (!c.above.empty()) sketch.Floor(c.above);
+        sketch.Letter('S', LevelSketch::Plain(PlayerState::Stop));
+        sketch.Letter('B', testsupport::MovingBlockAt());
+        sketch.Build();
+        GridManager::PlanScope plan(sketch.grid());
+        const glm::vec2 dir = sketch.grid().GetDirectionVector(Direction::Right);
+        PlayerMoveStep step;
+        EXPECT_EQ(sketch.grid().PlainSlide(sketch.Center(0, 0, c.floor), dir, c.floor, step), c.plain);
+        if (c.plain)
+            ExpectStep(step, sketch.Center(1, 0, c.floor), PlayerState::Alive, MoveType::Slide, c.floor, nullptr);
+        else
+            EXPECT_FALSE(step.HasChecked) << "a refused pass leaves the step alone";
+    }
+}
+
 TEST_F(GridProbeTest, PushableKindThatIsNotABlockBelow_HoldsTheFigureUpAndIsHit) {
     room.Floor({"..",
                 ".P"});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,8 @@ struct RestartCase {
     const char* row;
     bool restarts;
 };
+// Test listings show the case by its name.
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
 
 class FloorButtonRestartTest : public FloorButtonTest, public ::testing::WithParamInterface<RestartCase> {};
 

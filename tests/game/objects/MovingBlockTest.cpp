@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ struct PushCase {
     int endX;        // where the pushed block ends
     bool moves;
 };
+// Test listings show the case by its name.
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
 
 class MovingBlockPushTest : public MovingBlockTest, public ::testing::WithParamInterface<PushCase> {};
 

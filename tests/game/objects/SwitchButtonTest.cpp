@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,8 @@ struct SwitchCase {
     bool startsOn;
     bool withLockEvent;
 };
+// Test listings show the case by its name.
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SwitchButtonTest : public testsupport::PlayerTest, public ::testing::WithParamInterface<SwitchCase> {
 protected:
