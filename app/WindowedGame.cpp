@@ -9,12 +9,15 @@
 
 #include "app/HeadlessGame.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/DeferredAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/platform/sdl/SdlMixerAudioDevice.h"
+#include "engine/platform/sdl/AudioLoader.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/services/Services.h"
+#include "engine/services/SqliteAnalyticsStore.h"
 #ifdef TD_HAS_IMGUI
 #include "engine/platform/sdl/ImGuiConsole.h"
 #include "game/core/CommandRegistration.h"
@@ -34,6 +37,7 @@ int RunWindowed(const WindowedOptions& options) {
     std::string error;
     eng::SdlWindowOptions window;
     window.size = options.size;
+    window.gamepadsAfterFirstFrame = true;
     std::unique_ptr<eng::SdlPlatform> platform = eng::SdlPlatform::Create(window, error);
     if (!platform) {
         std::printf("No display to open a window on (%s): playing headless instead.\n", error.c_str());
@@ -41,10 +45,15 @@ int RunWindowed(const WindowedOptions& options) {
     }
     eng::SdlPlatform& sdl = *platform;
     auto engine = std::make_unique<eng::Engine>(std::move(platform));
-    if (auto audio = eng::SdlMixerAudioDevice::Open(error))
-        eng::AudioDevice::Install(std::move(audio));
-    else
-        ENG_LOG_WARN("No sound: {}", error);
+    // The sound card opens after the first frame: until it is ready sounds are dropped and the
+    // music waits for it.
+    auto deferred = std::make_unique<eng::DeferredAudioDevice>();
+    eng::DeferredAudioDevice& audio = *deferred;
+    eng::AudioDevice::Install(std::move(deferred));
+    // The analytics database waits too: the events of the first frame are stored once it is up.
+    auto analytics = std::make_shared<eng::SqliteAnalyticsStore>();
+    analytics->HoldWrites();
+    eng::Services::SetAnalytics(analytics);
     eng::InstallSceneLoader();
     eng::SceneManager::LoadScene("GameStart");
 #ifdef TD_HAS_IMGUI
@@ -53,9 +62,12 @@ int RunWindowed(const WindowedOptions& options) {
     sdl.SetOverlay([&console](const SDL_Event& event) { return console->HandleEvent(event); },
                    [&console](eng::Engine& e) { console->Draw(e); });
 #endif
+    std::unique_ptr<eng::AudioLoader> loader;
 
     auto last = std::chrono::steady_clock::now();
     while (!engine->quitRequested()) {
+        if (loader && !audio.attached())
+            if (auto device = loader->Take()) audio.Attach(std::move(device));
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
         last = now;
@@ -67,11 +79,22 @@ int RunWindowed(const WindowedOptions& options) {
             std::fflush(stdout);
             break;
         }
+        // Once the first picture is up: loading the module beside the first frame slowed it down
+        // more than the module took to load, and opening the card initialises SDL's audio, which
+        // must not run beside the window's and the console's set-up.
+        if (!loader) {
+            analytics->ReleaseWrites();
+            loader = std::make_unique<eng::AudioLoader>(eng::AudioLoader::BesideProgram());
+        }
         if (sdl.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // The mixer goes first: it needs SDL, which the window's platform shuts down. The scene goes
-    // with the engine, and the level manager saves the progress on the way.
+    // The mixer goes first: it needs SDL, which the window's platform shuts down. A loader still
+    // at work is waited for. The scene goes with the engine, and the level manager saves the
+    // progress on the way.
     eng::AudioDevice::Install(nullptr);
+    loader.reset();
+    // Before the scene goes, so that what it records on the way is stored after them.
+    analytics->ReleaseWrites();
 #ifdef TD_HAS_IMGUI
     // The console draws with the window's renderer: it goes before the window does.
     sdl.SetOverlay(nullptr, nullptr);

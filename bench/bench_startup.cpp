@@ -2,9 +2,12 @@
 // bare SDL2 program that opens a window and presents one cleared frame, on the same video driver
 // (dummy unless SDL_VIDEODRIVER says otherwise). Each run is a fresh process: the time is from
 // the spawn to the line "first frame" each program prints once it has presented (its shutdown is
-// not counted), the memory the process's peak resident set.
+// not counted), the memory the process's peak resident set. The sound card opens after the first
+// frame, so a last case lets the game play its title music for a few seconds to show the memory
+// of a running game too.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -26,7 +30,9 @@ struct Run {
     bool ok = false;
 };
 
-Run Spawn(std::vector<std::string> args) {
+// With `playFor`, the program runs that long from its start and is then asked to quit
+// (SIGTERM, as a window manager would), instead of quitting by itself.
+Run Spawn(std::vector<std::string> args, std::chrono::milliseconds playFor = {}) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -45,9 +51,15 @@ Run Spawn(std::vector<std::string> args) {
         close(out[0]);
         return {};
     }
-    // Up to the end of the first line: the program has presented its first frame.
+    // Up to the end of the first line: the program has presented its first frame. A program
+    // left to play prints nothing: its time is how long it played.
     char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') {}
+    if (playFor.count() > 0) {
+        std::this_thread::sleep_for(playFor);
+        kill(pid, SIGTERM);
+    } else {
+        while (read(out[0], &c, 1) == 1 && c != '\n') {}
+    }
     const auto firstFrame = std::chrono::steady_clock::now();
     while (read(out[0], &c, 1) == 1) {}
     close(out[0]);
@@ -61,10 +73,11 @@ Run Spawn(std::vector<std::string> args) {
     return run;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& command) {
+void Measure(benchmark::State& state, const std::vector<std::string>& command,
+             std::chrono::milliseconds playFor = {}) {
     long peak = 0;
     for (auto _ : state) {
-        const Run run = Spawn(command);
+        const Run run = Spawn(command, playFor);
         if (!run.ok) {
             state.SkipWithError(("could not run " + command.front()).c_str());
             return;
@@ -92,6 +105,13 @@ void BM_Startup_GameToFirstFrame(benchmark::State& state) {
     Measure(state, {TD_PROGRAM, "--data-dir", ScratchFolder(), "--exit-after-first-frame", "--log-level", "off"});
 }
 BENCHMARK(BM_Startup_GameToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The title screen with its music for three seconds: the memory of the game as it plays (its
+// time is only the three seconds).
+void BM_Startup_GamePlayingTitleMusic(benchmark::State& state) {
+    Measure(state, {TD_PROGRAM, "--data-dir", ScratchFolder(), "--log-level", "off"}, std::chrono::seconds(3));
+}
+BENCHMARK(BM_Startup_GamePlayingTitleMusic)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

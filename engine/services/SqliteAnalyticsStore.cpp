@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -63,7 +64,10 @@ SqliteAnalyticsStore::SqliteAnalyticsStore() = default;
 
 SqliteAnalyticsStore::SqliteAnalyticsStore(fs::path file) : _fixedFile(std::move(file)) {}
 
-SqliteAnalyticsStore::~SqliteAnalyticsStore() { Close(); }
+SqliteAnalyticsStore::~SqliteAnalyticsStore() {
+    ReleaseWrites();
+    Close();
+}
 
 fs::path SqliteAnalyticsStore::File() const { return _fixedFile ? *_fixedFile : DataFolder::Path() / kFileName; }
 
@@ -76,7 +80,17 @@ void SqliteAnalyticsStore::Initialize(const std::string& /*apiKey*/, const Analy
     // never goes into the log or the database.
     _initialized = true;
     _options = options;
-    if (Open()) ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
+    if (_holding) _openWhenReleased = true;
+    else if (Open()) ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
+}
+
+void SqliteAnalyticsStore::ReleaseWrites() {
+    if (!_holding) return;
+    _holding = false;
+    if (std::exchange(_openWhenReleased, false) && Open())
+        ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
+    for (const HeldEvent& event : std::exchange(_held, {}))
+        Write(event.recordedAtMs, event.name, event.parameters ? &*event.parameters : nullptr);
 }
 
 AnalyticsEventStatus SqliteAnalyticsStore::LogEvent(const std::string& eventName) {
@@ -99,12 +113,21 @@ AnalyticsEventStatus SqliteAnalyticsStore::Record(const std::string& eventName, 
             ENG_LOG_WARN("Analytics: events before initialisation are not recorded");
         return AnalyticsEventStatus::Failed;
     }
+    if (_holding) {
+        _held.push_back({NowMs(), eventName, parameters ? std::optional<EventParameters>(*parameters) : std::nullopt});
+        return AnalyticsEventStatus::LoggingDelayed;
+    }
+    return Write(NowMs(), eventName, parameters);
+}
+
+AnalyticsEventStatus SqliteAnalyticsStore::Write(std::int64_t recordedAtMs, const std::string& eventName,
+                                                 const EventParameters* parameters) {
     if (!Open()) return AnalyticsEventStatus::Failed;
 
     // One transaction per event: an event is stored whole or not at all.
     bool ok = StepDone(_begin);
     if (ok) {
-        ok = sqlite3_bind_int64(_insertEvent, 1, NowMs()) == SQLITE_OK && BindText(_insertEvent, 2, eventName) &&
+        ok = sqlite3_bind_int64(_insertEvent, 1, recordedAtMs) == SQLITE_OK && BindText(_insertEvent, 2, eventName) &&
              StepDone(_insertEvent);
     }
     if (ok && parameters) {

@@ -39,6 +39,12 @@ public:
     std::string ReleaseVersion() const override;
     void SetMessagingListener(std::shared_ptr<PushMessageListener> listener) override;
 
+    // Until ReleaseWrites, events are kept in memory, in order and with the time they came, and
+    // LogEvent says LoggingDelayed: a window's first picture need not wait for the database.
+    // ReleaseWrites opens it and stores them; a store that closes first stores them as it does.
+    void HoldWrites() { _holding = true; }
+    void ReleaseWrites();
+
     bool IsInitialized() const { return _initialized; }
     const AnalyticsOptions& Options() const { return _options; }
     const std::shared_ptr<PushMessageListener>& MessagingListener() const { return _messagingListener; }
@@ -58,6 +64,14 @@ private:
     bool OpenAt(const std::filesystem::path& file, bool retryAfterSettingAside);
     void Close();
     AnalyticsEventStatus Record(const std::string& eventName, const EventParameters* parameters);
+    AnalyticsEventStatus Write(std::int64_t recordedAtMs, const std::string& eventName,
+                               const EventParameters* parameters);
+
+    struct HeldEvent {
+        std::int64_t recordedAtMs = 0;
+        std::string name;
+        std::optional<EventParameters> parameters;
+    };
 
     std::optional<std::filesystem::path> _fixedFile;
     std::filesystem::path _openFile;
@@ -69,6 +83,9 @@ private:
     sqlite3_stmt* _insertEvent = nullptr;
     sqlite3_stmt* _insertParameter = nullptr;
     bool _initialized = false;
+    bool _holding = false;
+    bool _openWhenReleased = false;
+    std::vector<HeldEvent> _held;
     bool _reportedNotInitialized = false;
     std::filesystem::path _reportedOpenFailure;
     AnalyticsOptions _options;

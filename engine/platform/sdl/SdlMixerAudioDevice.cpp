@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/data/AudioClip.h"
 #include "engine/platform/sdl/ClipCache.h"
 
@@ -54,21 +56,22 @@ struct SdlMixerAudioDevice::State {
         double length = 0.0;
         bool loop = false;
     };
-    // A voice whose clip is still decoding: it counts as playing and starts once decoded.
-    struct Waiting {
+    // The music stream. The last track stays open, so playing it again costs no new open.
+    struct Music {
         Voice voice = kNoVoice;
         std::string file;
-        float length = 0.0f;
+        Mix_Music* stream = nullptr;
+        Clock::time_point start;
+        double length = 0.0;
         bool loop = false;
-        float volume = 1.0f;
     };
 
-    // Sounds start from the game's thread and from the decoding worker.
-    mutable std::mutex lock;
     std::vector<Channel> channels;
-    std::vector<Waiting> waiting;
+    Music music;
+    // Music files that would not open: logged once, silent after that.
+    std::unordered_set<std::string> brokenMusic;
     int bytesPerSecond = 0;
-    ClipCache clips{[this](const std::string& file, Mix_Chunk* chunk) { Decoded(file, chunk); }};
+    ClipCache clips;
 
     // The channel of a voice that is still its own, or -1.
     int ChannelOf(Voice voice) const {
@@ -78,7 +81,8 @@ struct SdlMixerAudioDevice::State {
         return -1;
     }
 
-    // Sounds start only under the lock, so a channel found idle here stays idle until played.
+    bool IsMusic(Voice voice) const { return voice != kNoVoice && voice == music.voice; }
+
     int FreeChannel() {
         for (size_t i = 0; i < channels.size(); ++i)
             if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
@@ -93,34 +97,49 @@ struct SdlMixerAudioDevice::State {
         return bytesPerSecond > 0 ? static_cast<double>(chunk.alen) / bytesPerSecond : 0.0;
     }
 
-    bool Start(Voice voice, Mix_Chunk& chunk, float clipLength, bool loop, float volume) {
+    Voice PlayEffect(const AudioClip& clip, bool loop, float volume) {
+        Mix_Chunk* chunk = clips.Get(clip);
+        if (!chunk) return kNoVoice;
         const int channel = FreeChannel();
-        if (channel < 0) return false;
+        if (channel < 0) return kNoVoice;
         // The volume goes first so the sound never starts at the channel's previous loudness.
         Mix_Volume(channel, MixVolume(volume));
-        if (Mix_PlayChannel(channel, &chunk, loop ? -1 : 0) < 0) return false;
-        channels[static_cast<size_t>(channel)] = {voice, Clock::now(), LengthOf(clipLength, chunk), loop};
-        return true;
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return kNoVoice;
+        const Voice voice = NewVoice();
+        channels[static_cast<size_t>(channel)] = {voice, Clock::now(), LengthOf(clip.length(), *chunk), loop};
+        return voice;
     }
 
-    // On the worker. A clip that cannot be played ends its waiting voices.
-    void Decoded(const std::string& file, Mix_Chunk* chunk) {
-        std::lock_guard<std::mutex> guard(lock);
-        std::erase_if(waiting, [&](const Waiting& w) {
-            if (w.file != file) return false;
-            if (chunk) Start(w.voice, *chunk, w.length, w.loop, w.volume);
-            return true;
-        });
+    void CloseMusic() {
+        music.voice = kNoVoice;
+        if (!music.stream) return;
+        Mix_FreeMusic(music.stream);  // halts it too
+        music.stream = nullptr;
+        music.file.clear();
     }
 
-    Waiting* WaitingOf(Voice voice) {
-        if (voice == kNoVoice) return nullptr;
-        auto it = std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.voice == voice; });
-        return it == waiting.end() ? nullptr : &*it;
-    }
-    bool IsWaiting(Voice voice) const {
-        return voice != kNoVoice &&
-               std::any_of(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.voice == voice; });
+    Voice PlayMusic(const AudioClip& clip, const std::string& file, bool loop, float volume) {
+        if (music.stream && music.file != file) CloseMusic();
+        if (!music.stream) {
+            if (brokenMusic.contains(file)) return kNoVoice;
+            music.stream = Mix_LoadMUS(file.c_str());
+            if (!music.stream) {
+                ENG_LOG_WARN("sound '{}' cannot be played ({}): {}", clip.Name(), file, Mix_GetError());
+                brokenMusic.insert(file);
+                return kNoVoice;
+            }
+            music.file = file;
+            const double duration = Mix_MusicDuration(music.stream);
+            music.length = clip.length() > 0.0f ? clip.length() : std::max(duration, 0.0);
+        }
+        music.voice = kNoVoice;
+        // The volume goes first, as for a channel.
+        Mix_VolumeMusic(MixVolume(volume));
+        if (Mix_PlayMusic(music.stream, loop ? -1 : 0) != 0) return kNoVoice;
+        music.voice = NewVoice();
+        music.start = Clock::now();
+        music.loop = loop;
+        return music.voice;
     }
 };
 
@@ -153,11 +172,11 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open(std::string& erro
 
 SdlMixerAudioDevice::SdlMixerAudioDevice(std::unique_ptr<State> state) : _state(std::move(state)) {}
 
-// The worker stops before the halt so that it starts nothing after it; halt before freeing, free
-// before closing: the mixer must not read a freed chunk, and chunks belong to the open device.
+// Halt before freeing, free before closing: the mixer must not read a freed chunk or stream, and
+// both belong to the open device.
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
-    _state->clips.StopDecoding();
     Mix_HaltChannel(-1);
+    _state->CloseMusic();
     _state->clips.Clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -166,23 +185,19 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
 }
 
 AudioDevice::Voice SdlMixerAudioDevice::Play(const AudioClip& clip, bool loop, float volume) {
-    std::lock_guard<std::mutex> guard(_state->lock);
-    bool decoding = false;
-    Mix_Chunk* chunk = _state->clips.Get(clip, decoding);
-    if (decoding) {
-        const Voice voice = NewVoice();
-        _state->waiting.push_back({voice, ClipCache::FileOf(clip), clip.length(), loop, volume});
-        return voice;
-    }
-    if (!chunk) return kNoVoice;
-    const Voice voice = NewVoice();
-    if (!_state->Start(voice, *chunk, clip.length(), loop, volume)) return kNoVoice;
-    return voice;
+    const std::string file = ClipCache::FileOf(clip);
+    // Effects are short WAVs that must sound on the frame that plays them; anything else is a
+    // track, streamed rather than decoded whole.
+    if (clip.missing() || std::string_view(file).ends_with(".wav")) return _state->PlayEffect(clip, loop, volume);
+    return _state->PlayMusic(clip, file, loop, volume);
 }
 
 void SdlMixerAudioDevice::Stop(Voice voice) {
-    std::lock_guard<std::mutex> guard(_state->lock);
-    std::erase_if(_state->waiting, [&](const State::Waiting& w) { return w.voice == voice; });
+    if (_state->IsMusic(voice)) {
+        Mix_HaltMusic();
+        _state->music.voice = kNoVoice;
+        return;
+    }
     const int channel = _state->ChannelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -190,28 +205,41 @@ void SdlMixerAudioDevice::Stop(Voice voice) {
 }
 
 bool SdlMixerAudioDevice::IsPlaying(Voice voice) const {
-    std::lock_guard<std::mutex> guard(_state->lock);
-    if (_state->IsWaiting(voice)) return true;
+    if (_state->IsMusic(voice)) return Mix_PlayingMusic() != 0;
     const int channel = _state->ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel);
 }
 
 void SdlMixerAudioDevice::SetVolume(Voice voice, float volume) {
-    std::lock_guard<std::mutex> guard(_state->lock);
-    if (State::Waiting* w = _state->WaitingOf(voice)) w->volume = volume;
+    if (_state->IsMusic(voice)) {
+        Mix_VolumeMusic(MixVolume(volume));
+        return;
+    }
     const int channel = _state->ChannelOf(voice);
     if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
 }
 
+namespace {
+
+double Elapsed(Clock::time_point start, double length, bool loop) {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (length <= 0.0) return elapsed;
+    return loop ? std::fmod(elapsed, length) : std::min(elapsed, length);
+}
+
+} // namespace
+
 // Wall-clock time, as the card plays in real time whatever the game's time scale.
 float SdlMixerAudioDevice::PlaybackTime(Voice voice) const {
-    std::lock_guard<std::mutex> guard(_state->lock);
+    if (_state->IsMusic(voice)) {
+        if (!Mix_PlayingMusic()) return 0.0f;
+        const State::Music& m = _state->music;
+        return static_cast<float>(Elapsed(m.start, m.length, m.loop));
+    }
     const int channel = _state->ChannelOf(voice);
     if (channel < 0 || !Mix_Playing(channel)) return 0.0f;
     const State::Channel& c = _state->channels[static_cast<size_t>(channel)];
-    const double elapsed = std::chrono::duration<double>(Clock::now() - c.start).count();
-    if (c.length <= 0.0) return static_cast<float>(elapsed);
-    return static_cast<float>(c.loop ? std::fmod(elapsed, c.length) : std::min(elapsed, c.length));
+    return static_cast<float>(Elapsed(c.start, c.length, c.loop));
 }
 
 } // namespace eng

@@ -7,8 +7,9 @@
 
 namespace eng {
 
-// The sound card through SDL_mixer: one mixer channel per voice. A voice whose clip is still
-// decoding (music, see ClipCache) counts as playing and sounds as soon as it has decoded.
+// The sound card through SDL_mixer: one mixer channel per effect voice. Music (any clip that is
+// not a WAV) streams from its file through the mixer's one music stream, so a new track ends the
+// one before it. Used from one thread at a time.
 class SdlMixerAudioDevice final : public AudioDevice {
 public:
     // Null with the reason in `error` when there is no audio device; the caller keeps the

@@ -131,14 +131,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<SdlPlatform>(new SdlPlatform(window, renderer, fullscreen));
+    return std::unique_ptr<SdlPlatform>(
+        new SdlPlatform(window, renderer, fullscreen, !options.gamepadsAfterFirstFrame));
 }
 
-SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, bool fullscreen)
+SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, bool fullscreen, bool gamepadsNow)
     : _window(window),
       _renderer(renderer),
       _draw(std::make_unique<SdlRenderer>(renderer)),
-      _gamepads(std::make_unique<GamepadInput>()),
+      _gamepads(gamepadsNow ? std::make_unique<GamepadInput>() : nullptr),
       _openUrl(OpenInBrowser),
       _fullscreen(fullscreen) {}
 
@@ -153,6 +154,8 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::Poll(InputEvents& events) {
     events = {};
+    // The controllers attached now announce themselves in this poll.
+    if (!_gamepads && _presented) _gamepads = std::make_unique<GamepadInput>();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, events);
     if (_unsavedSize && SDL_GetTicks64() - _sizeChangedAt >= kSaveSizeAfterMs) RememberSize();
@@ -163,11 +166,13 @@ void SdlPlatform::Handle(const SDL_Event& event, InputEvents& events) {
     case SDL_QUIT: events.quit = true; return;
     case SDL_WINDOWEVENT: HandleWindowEvent(event, events); return;
     case SDL_CONTROLLERDEVICEADDED:
-    case SDL_CONTROLLERDEVICEREMOVED: _gamepads->Handle(event, events); return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (_gamepads) _gamepads->Handle(event, events);
+        return;
     default: break;
     }
     if (_filter && _filter(event)) return;
-    if (_gamepads->Handle(event, events)) return;
+    if (_gamepads && _gamepads->Handle(event, events)) return;
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event, events); return;
@@ -287,6 +292,7 @@ void SdlPlatform::Render(Engine& engine) {
     }
     if (_overlay) _overlay(engine);
     SDL_RenderPresent(_renderer);
+    _presented = true;
 }
 
 void SdlPlatform::SaveNumberedScreenshot() {

@@ -22,6 +22,9 @@ class GamepadInput;
 struct SdlWindowOptions {
     glm::ivec2 size{0, 0};  // zero: the size remembered in the preferences, else a default
     bool hidden = false;    // for tests: no window on screen, and the software renderer
+    // Game controllers start once the first frame is presented: looking for them goes through
+    // every input device, which the first picture need not wait for.
+    bool gamepadsAfterFirstFrame = false;
     std::string title = "Tumbledown";
 };
 
@@ -70,7 +73,7 @@ public:
     void SetUrlOpener(UrlOpener opener) { _openUrl = std::move(opener); }
 
 private:
-    SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, bool fullscreen);
+    SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, bool fullscreen, bool gamepadsNow);
     void Handle(const SDL_Event& event, InputEvents& events);
     void HandleKey(const SDL_Event& event, InputEvents& events);
     void HandleWindowEvent(const SDL_Event& event, InputEvents& events);
@@ -90,6 +93,7 @@ private:
     UrlOpener _openUrl;
     bool _paused = false;
     bool _screenshotRequested = false;
+    bool _presented = false;
     bool _fullscreen = false;
     bool _pointerDown = false;            // the mouse and the first finger share one pointer
     std::optional<std::int64_t> _finger;  // the finger holding it down, if a finger does

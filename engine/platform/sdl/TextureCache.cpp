@@ -45,6 +45,27 @@ SDL_Surface* Mirrored(SDL_Surface* source, bool flipX, bool flipY) {
     return out;
 }
 
+// The cache keeps ARGB8888, the software renderer's own layout. PNGs with alpha load as ABGR8888,
+// and SDL's general conversion of those took a fifth of the time of decoding them; swapping red
+// and blue in a plain loop costs next to nothing.
+SDL_Surface* ToArgb(SDL_Surface* loaded) {
+    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888)
+        return SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    for (int y = 0; y < loaded->h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(loaded->pixels) +
+                                                             static_cast<size_t>(y) * loaded->pitch);
+        auto* to =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
+        for (int x = 0; x < loaded->w; ++x) {
+            const uint32_t p = from[x];
+            to[x] = (p & 0xFF00FF00u) | ((p & 0x00FF0000u) >> 16) | ((p & 0x000000FFu) << 16);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _root(Resources::Root().string()) {}
@@ -73,7 +94,7 @@ TextureCache::Entry& TextureCache::Find(const std::string& path) {
     Entry& entry = _byPath[path];
     const std::string file = (Resources::Root() / path).string();
     if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-        entry.source = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        entry.source = ToArgb(loaded);
         SDL_FreeSurface(loaded);
     }
     if (!entry.source) ENG_LOG_ERROR("{}: cannot load the picture: {}", file, IMG_GetError());

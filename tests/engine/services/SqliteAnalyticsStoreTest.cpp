@@ -1,6 +1,9 @@
 #include "engine/services/SqliteAnalyticsStore.h"
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,43 @@ TEST_F(SqliteAnalyticsStoreTest, HostileNamesAndValues_AreStoredVerbatim) {
         EXPECT_EQ(bare.name, texts[i]);
         EXPECT_TRUE(bare.parameters.empty());
         EXPECT_LT(withParameters.id, bare.id);
+    }
+}
+
+// Held events reach the database in their order, with the time they came, when released or when
+// the store closes; after the release events go straight in again.
+TEST_F(SqliteAnalyticsStoreTest, HeldWrites_AreStoredInOrderWithTheirTime_OnReleaseOrClose) {
+    for (const bool closeInstead : {false, true}) {
+        SCOPED_TRACE(closeInstead ? "closed while holding" : "released");
+        const fs::path file = folder / (closeInstead ? "closed.db" : "released.db");
+        auto store = std::make_unique<SqliteAnalyticsStore>(file);
+        store->HoldWrites();
+        store->Initialize("KEY", {});
+        EXPECT_EQ(store->LogEvent("SessionData", {{"IsFirstSession", "False"}}), AnalyticsEventStatus::LoggingDelayed);
+        EXPECT_EQ(store->LogEvent("Platform"), AnalyticsEventStatus::LoggingDelayed);
+        EXPECT_FALSE(fs::exists(file)) << "nothing opened before the release";
+        const std::int64_t loggedBy = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch())
+                                          .count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (closeInstead) {
+            store.reset();
+        } else {
+            store->ReleaseWrites();
+            EXPECT_EQ(store->LogEvent("Later"), AnalyticsEventStatus::Recorded);
+            store->ReleaseWrites();  // once is enough; again changes nothing
+        }
+
+        const auto events = Read(file);
+        ASSERT_EQ(events.size(), closeInstead ? 2u : 3u);
+        EXPECT_EQ(events[0].name, "SessionData");
+        EXPECT_EQ(events[0].parameters, (Parameters{{"IsFirstSession", "False"}}));
+        EXPECT_EQ(events[1].name, "Platform");
+        EXPECT_TRUE(events[1].parameters.empty());
+        EXPECT_LE(events[1].recordedAtMs, loggedBy) << "the time it was logged, not written";
+        if (!closeInstead) {
+            EXPECT_EQ(events[2].name, "Later");
+        }
     }
 }
 

@@ -218,56 +218,55 @@ TEST_F(SdlMixerAudioDeviceTest, AClipThatCannotPlayGivesNoVoiceAndIsLoggedOnce) 
     EXPECT_NE(device->Play(Clip("beep"), false, 1.0f), AudioDevice::kNoVoice) << "the device still plays";
 }
 
-// Music decodes on a worker: its voice counts as playing at once and reaches the mixer once
-// decoded, at the volume set meanwhile; a voice stopped while it waits never sounds.
-TEST_F(SdlMixerAudioDeviceTest, MusicPlaysOnceDecodedAndAStopWhileDecodingHoldsIt) {
+// Music streams from its file: it sounds at once, at the volume set meanwhile, and the mixer has
+// one music stream, so a new track (or the same one again) ends the voice before it.
+TEST_F(SdlMixerAudioDeviceTest, MusicStreamsAtOnceOneTrackAtATime) {
     auto device = OpenDevice();
     ASSERT_NE(device, nullptr);
     AudioClip& tune = Clip("music/tune");
-    const AudioDevice::Voice stopped = device->Play(tune, true, 1.0f);
-    const AudioDevice::Voice playing = device->Play(tune, true, 0.0f);
-    ASSERT_NE(stopped, AudioDevice::kNoVoice);
-    ASSERT_NE(playing, AudioDevice::kNoVoice);
-    EXPECT_NE(stopped, playing);
-    EXPECT_TRUE(device->IsPlaying(stopped));
-    device->Stop(stopped);
-    EXPECT_FALSE(device->IsPlaying(stopped));
-    device->SetVolume(playing, 0.5f);
-    EXPECT_TRUE(device->IsPlaying(playing));
+    const AudioDevice::Voice first = device->Play(tune, true, 1.0f);
+    ASSERT_NE(first, AudioDevice::kNoVoice);
+    EXPECT_TRUE(device->IsPlaying(first));
+    device->SetVolume(first, 0.5f);
+    ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(first) > 0.0f; }, 1.0)) << "it reached the mixer";
 
-    ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(playing) > 0.0f; }, 5.0)) << "it reached the mixer";
-    EXPECT_TRUE(device->IsPlaying(playing));
-    EXPECT_FALSE(device->IsPlaying(stopped));
-    EXPECT_FLOAT_EQ(device->PlaybackTime(stopped), 0.0f);
-    device->Stop(playing);
-    EXPECT_FALSE(device->IsPlaying(playing));
+    const AudioDevice::Voice second = device->Play(tune, true, 1.0f);
+    ASSERT_NE(second, AudioDevice::kNoVoice);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(device->IsPlaying(first));
+    EXPECT_FLOAT_EQ(device->PlaybackTime(first), 0.0f);
+    device->Stop(first);
+    EXPECT_TRUE(device->IsPlaying(second)) << "stopping the ended voice leaves the new one alone";
+    device->SetVolume(first, 0.0f);
+    device->Stop(second);
+    EXPECT_FALSE(device->IsPlaying(second));
 
-    // Decoded once: the next play starts on the spot.
-    const AudioDevice::Voice again = device->Play(tune, false, 1.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GT(device->PlaybackTime(again), 0.0f);
+    // Effects play beside the music.
+    const AudioDevice::Voice music = device->Play(tune, false, 1.0f);
+    const AudioDevice::Voice beep = device->Play(Clip("beep"), false, 1.0f);
+    EXPECT_TRUE(device->IsPlaying(music));
+    EXPECT_TRUE(device->IsPlaying(beep));
+    device->Stop(beep);
+    EXPECT_TRUE(device->IsPlaying(music));
 }
 
-TEST_F(SdlMixerAudioDeviceTest, MusicThatCannotDecodeEndsItsVoiceAndIsLoggedOnce) {
+TEST_F(SdlMixerAudioDeviceTest, MusicThatCannotOpenGivesNoVoiceAndIsLoggedOnce) {
     auto device = OpenDevice();
     ASSERT_NE(device, nullptr);
     eng::LogCapture log;
-    const AudioDevice::Voice voice = device->Play(Clip("music/broken"), true, 1.0f);
-    ASSERT_TRUE(WaitFor([&] { return !device->IsPlaying(voice); }, 5.0));
-    EXPECT_EQ(device->Play(Clip("music/broken"), true, 1.0f), AudioDevice::kNoVoice);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(device->Play(Clip("music/broken"), true, 1.0f), AudioDevice::kNoVoice);
     EXPECT_EQ(log.Count("sound 'music/broken' cannot be played"), 1);
+    EXPECT_NE(device->Play(Clip("music/tune"), true, 1.0f), AudioDevice::kNoVoice) << "other music still plays";
 }
 
-// Closing does not wait for a whole track nor start it afterwards; the next device decodes anew.
-TEST_F(SdlMixerAudioDeviceTest, ClosingWhileMusicDecodesLeavesNothingBehind) {
+// Closing while a track plays leaves nothing behind: the next device plays it anew.
+TEST_F(SdlMixerAudioDeviceTest, ClosingWhileMusicPlaysLeavesNothingBehind) {
     for (int round = 0; round < 3; ++round) {
         auto device = OpenDevice();
         ASSERT_NE(device, nullptr);
         const AudioDevice::Voice voice = device->Play(Clip("music/tune"), true, 1.0f);
         ASSERT_NE(voice, AudioDevice::kNoVoice) << round;
-        if (round == 2) {
-            ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(voice) > 0.0f; }, 5.0));
-        }
+        ASSERT_TRUE(WaitFor([&] { return device->PlaybackTime(voice) > 0.0f; }, 1.0)) << round;
     }
 }
 
@@ -320,6 +319,39 @@ TEST_F(SdlMixerAudioDeviceTest, VolumeScalesTheSamplesAndIsClamped) {
         if (!c.set && c.peak > 0) {
             EXPECT_EQ(last - first + 1, kToneFrames) << "every frame, once";
         }
+    }
+}
+
+// The music's own volume, as the "Music" setting uses it: silence at 0, sound at 1, also when
+// set while the track plays.
+TEST_F(SdlMixerAudioDeviceTest, MusicVolumeReachesTheOutput) {
+    const struct {
+        float play;
+        std::optional<float> set;
+        bool heard;
+    } cases[] = {{1.0f, {}, true}, {0.0f, {}, false}, {0.0f, 1.0f, true}, {1.0f, 0.0f, false}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << row);
+        const fs::path output = folder / ("music" + std::to_string(row++) + ".raw");
+        {
+            ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+            ScopedEnv file("SDL_DISKAUDIOFILE", output.string());
+            ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+            auto device = OpenDevice();
+            ASSERT_NE(device, nullptr);
+            const AudioDevice::Voice voice = device->Play(Clip("music/tune"), true, c.play);
+            ASSERT_NE(voice, AudioDevice::kNoVoice);
+            if (c.set) device->SetVolume(voice, *c.set);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        std::ifstream in(output, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GT(bytes.size(), 65536u) << "the disk driver wrote the mix";
+        // The second half only: the buffers mixed before a change of volume are long written by then.
+        const auto tail = bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2);
+        const bool heard = std::any_of(tail, bytes.end(), [](char b) { return b != 0; });
+        EXPECT_EQ(heard, c.heard);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/engine/storage/StorageTestFolder.h"
@@ -251,6 +252,20 @@ TEST_F(SdlPlatformTest, OpenURL_HandsOnlyHttpsAddressesToTheBrowser) {
         }
     }
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// The game's window looks for controllers only after its first picture, at the next poll.
+TEST_F(SdlPlatformTest, GameControllers_CanWaitForTheFirstFrame) {
+    eng::SdlWindowOptions options{kSize, true};
+    options.gamepadsAfterFirstFrame = true;
+    auto platform = Open(options);
+    ASSERT_TRUE(platform);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    eng::Engine engine(std::move(platform));
+    engine.Frame(0.0f);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "not before the first frame is up";
+    engine.Frame(0.0f);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 }
 
 // A virtual controller is attached, pressed and detached as a real one would be.

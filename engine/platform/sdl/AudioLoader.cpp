@@ -1,0 +1,66 @@
+#include "engine/platform/sdl/AudioLoader.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+AudioLoader::AudioLoader(std::string module) : _module(std::move(module)) {
+    _worker = std::thread([this] { Load(); });
+}
+
+AudioLoader::~AudioLoader() {
+    _stopping = true;
+    if (_worker.joinable()) _worker.join();
+}
+
+std::string AudioLoader::BesideProgram() {
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "";
+    SDL_free(base);
+    return folder + kModuleFile;
+}
+
+void AudioLoader::Load() {
+    // SDL keeps per-thread state (its error text) that only threads it started free by themselves.
+    struct ThreadState {
+        ~ThreadState() { SDL_TLSCleanup(); }
+    } threadState;
+    std::unique_ptr<AudioDevice> device;
+    std::string error;
+    if (void* module = SDL_LoadObject(_module.c_str())) {
+        if (auto open = reinterpret_cast<OpenFunction>(SDL_LoadFunction(module, kOpenFunction))) {
+            if (!_stopping) {
+                char reason[512] = {};
+                device.reset(open(reason, sizeof reason));
+                if (!device) error = reason;
+            }
+        } else {
+            error = SDL_GetError();
+        }
+    } else {
+        error = SDL_GetError();
+    }
+    std::lock_guard<std::mutex> guard(_lock);
+    _device = std::move(device);
+    _error = std::move(error);
+    _finished = true;
+}
+
+std::unique_ptr<AudioDevice> AudioLoader::Take() {
+    std::lock_guard<std::mutex> guard(_lock);
+    if (!_finished) return nullptr;
+    if (!_device && !_reported && !_stopping) {
+        _reported = true;
+        ENG_LOG_WARN("No sound: {}", _error);
+    }
+    return std::move(_device);
+}
+
+bool AudioLoader::finished() const {
+    std::lock_guard<std::mutex> guard(_lock);
+    return _finished;
+}
+
+} // namespace eng
