@@ -349,9 +349,11 @@ TEST_F(GridProbeTest, PlainSlide_LeavesEveryCellThatHoldsSomethingToTheProbes) {
         std::vector<std::string> above;  // floor 1; empty for a one-floor room
         int floor;
         bool plain;
+        bool mirrored = false;  // then cell x + 1 lies to the world's left
     };
     const std::vector<Case> cases = {
         {"ground on", {"..."}, {}, 0, true},
+        {"ground on in a mirrored room", {"..."}, {}, 0, true, true},
         {"an object on the own cell", {"S.."}, {}, 0, false},
         {"an object ahead", {".S."}, {}, 0, false},
         {"a wall ahead", {".#."}, {}, 0, false},
@@ -365,17 +367,23 @@ TEST_F(GridProbeTest, PlainSlide_LeavesEveryCellThatHoldsSomethingToTheProbes) {
         LevelSketch sketch;
         sketch.Floor(c.below);
         if (!c.above.empty()) sketch.Floor(c.above);
+        if (c.mirrored) sketch.Mirrored();
         sketch.Letter('S', LevelSketch::Plain(PlayerState::Stop));
         sketch.Letter('B', testsupport::MovingBlockAt());
         sketch.Build();
         GridManager::PlanScope plan(sketch.grid());
-        const glm::vec2 dir = sketch.grid().GetDirectionVector(Direction::Right);
+        const glm::vec2 dir = sketch.grid().GetDirectionVector(c.mirrored ? Direction::Left : Direction::Right);
         PlayerMoveStep step;
         EXPECT_EQ(sketch.grid().PlainSlide(sketch.Center(0, 0, c.floor), dir, c.floor, step), c.plain);
-        if (c.plain)
-            ExpectStep(step, sketch.Center(1, 0, c.floor), PlayerState::Alive, MoveType::Slide, c.floor, nullptr);
-        else
+        if (!c.plain) {
             EXPECT_FALSE(step.HasChecked) << "a refused pass leaves the step alone";
+            continue;
+        }
+        ExpectStep(step, sketch.Center(1, 0, c.floor), PlayerState::Alive, MoveType::Slide, c.floor, nullptr);
+        // On from the centre it made, whose cell it knows without converting.
+        PlayerMoveStep on;
+        EXPECT_TRUE(sketch.grid().PlainSlide(step.TargetPosition, dir, c.floor, on));
+        ExpectStep(on, sketch.Center(2, 0, c.floor), PlayerState::Alive, MoveType::Slide, c.floor, nullptr);
     }
 }
 
