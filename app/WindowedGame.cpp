@@ -18,6 +18,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/services/Services.h"
 #include "engine/services/SqliteAnalyticsStore.h"
+#include "engine/storage/PlayerPrefs.h"
 #ifdef TD_HAS_IMGUI
 #include "engine/platform/sdl/ImGuiConsole.h"
 #include "game/core/CommandRegistration.h"
@@ -54,6 +55,8 @@ int RunWindowed(const WindowedOptions& options) {
     auto analytics = std::make_shared<eng::SqliteAnalyticsStore>();
     analytics->HoldWrites();
     eng::Services::SetAnalytics(analytics);
+    // So do the start-up's saves of the preferences (the session count): three fsyncs.
+    eng::PlayerPrefs::HoldSaves();
     eng::InstallSceneLoader();
     eng::SceneManager::LoadScene("GameStart");
 #ifdef TD_HAS_IMGUI
@@ -84,6 +87,7 @@ int RunWindowed(const WindowedOptions& options) {
         // must not run beside the window's and the console's set-up.
         if (!loader) {
             analytics->ReleaseWrites();
+            eng::PlayerPrefs::ReleaseSaves();
             loader = std::make_unique<eng::AudioLoader>(eng::AudioLoader::BesideProgram());
         }
         if (sdl.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -95,6 +99,7 @@ int RunWindowed(const WindowedOptions& options) {
     loader.reset();
     // Before the scene goes, so that what it records on the way is stored after them.
     analytics->ReleaseWrites();
+    eng::PlayerPrefs::ReleaseSaves();
 #ifdef TD_HAS_IMGUI
     // The console draws with the window's renderer: it goes before the window does.
     sdl.SetOverlay(nullptr, nullptr);

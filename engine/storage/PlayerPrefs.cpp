@@ -13,6 +13,16 @@ DataFolderStore& File() {
 
 JsonFileStore& Store() { return File().Get(); }
 
+struct Hold {
+    bool holding = false;
+    bool due = false;
+};
+
+Hold& Held() {
+    static Hold hold;
+    return hold;
+}
+
 } // namespace
 
 std::int32_t PlayerPrefs::GetInt(const std::string& key, std::int32_t def) { return Store().GetInt(key, def); }
@@ -31,8 +41,26 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Store().Erase(key); }
 
 void PlayerPrefs::DeleteAll() { Store().Clear(); }
 
-void PlayerPrefs::Save() { File().Save(); }
+void PlayerPrefs::Save() {
+    if (Held().holding) {
+        Held().due = true;
+        return;
+    }
+    File().Save();
+}
 
-void PlayerPrefs::Reload() { File().Reload(); }
+void PlayerPrefs::HoldSaves() { Held().holding = true; }
+
+void PlayerPrefs::ReleaseSaves() {
+    Hold& hold = Held();
+    const bool due = hold.due;
+    hold = {};
+    if (due) File().Save();
+}
+
+void PlayerPrefs::Reload() {
+    Held().due = false;
+    File().Reload();
+}
 
 } // namespace eng

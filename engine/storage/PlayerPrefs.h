@@ -17,7 +17,12 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
-    // Drops the memory copy, unsaved changes included; the next access reads the file again.
+    // Until ReleaseSaves, Save only notes that the file is due; ReleaseSaves writes it once if it
+    // is. The window holds the start-up's saves until its first picture is up.
+    static void HoldSaves();
+    static void ReleaseSaves();
+    // Drops the memory copy, unsaved changes and a held save included; the next access reads the
+    // file again.
     static void Reload();
 };
 

@@ -1,6 +1,7 @@
 // The real program on SDL's dummy video driver with the disk audio driver: the sound card opens
 // from the module beside the program after the first frame, and the title music, asked for before
 // the card was there, reaches it. A program without the module says so once and plays on silent.
+// The preferences saved while the first frame was held back are on disk too.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -67,6 +68,10 @@ TEST(WindowedAudioTest, TheModuleBesideTheProgramPlaysTheMusic_WithoutItTheGameR
     EXPECT_EQ(Count(with.log, "No sound"), 0) << with.log;
     EXPECT_GT(with.sound.size(), 44100u) << "the card was opened and played for a while";
     EXPECT_TRUE(Heard(with.sound)) << "the title music reached the card";
+    // The session count is saved at start-up and held until the first picture is up: it is on disk.
+    std::stringstream prefs;
+    prefs << std::ifstream(dir / "with/prefs.json").rdbuf();
+    EXPECT_NE(prefs.str().find("\"SessionCountKey\":1"), std::string::npos) << prefs.str();
 
     fs::create_directories(dir / "without/bin");
     const fs::path alone = dir / "without/bin/tumbledown";

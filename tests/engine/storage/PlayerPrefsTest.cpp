@@ -49,6 +49,29 @@ TEST_F(PlayerPrefsTest, PlayerPrefs_UnsavedChanges_StayInMemoryOnly) {
     EXPECT_FALSE(PlayerPrefs::HasKey("Sound"));
 }
 
+// The window's start-up: saves wait for its first picture and are then written once.
+TEST_F(PlayerPrefsTest, PlayerPrefs_HeldSaves_AreWrittenOnceOnRelease) {
+    PlayerPrefs::HoldSaves();
+    PlayerPrefs::ReleaseSaves();
+    EXPECT_FALSE(fs::exists(folder / "prefs.json")) << "nothing was due";
+
+    PlayerPrefs::HoldSaves();
+    PlayerPrefs::SetInt("SessionCount", 1);
+    PlayerPrefs::Save();
+    PlayerPrefs::SetString("Sound", "False");
+    PlayerPrefs::Save();
+    EXPECT_FALSE(fs::exists(folder / "prefs.json"));
+    PlayerPrefs::ReleaseSaves();
+    const auto written = nlohmann::json::parse(ReadBytes(folder / "prefs.json"), nullptr, false);
+    EXPECT_EQ(written, (nlohmann::json{{"SessionCount", 1}, {"Sound", "False"}}));
+    EXPECT_FALSE(fs::exists(WithSuffix(folder / "prefs.json", ".bak"))) << "one write, so no earlier file to back up";
+
+    PlayerPrefs::SetInt("SessionCount", 2);
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCount"), 2) << "after the release a save writes at once";
+}
+
 TEST_F(PlayerPrefsTest, PlayerPrefs_DeleteKeyAndDeleteAll_ReachDiskOnSave) {
     PlayerPrefs::SetInt("a", 1);
     PlayerPrefs::SetString("b", "x");
