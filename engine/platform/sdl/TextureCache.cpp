@@ -1,6 +1,9 @@
 #include "engine/platform/sdl/TextureCache.h"
 
+#include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -66,9 +69,26 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
     return out;
 }
 
+// The picture of a file in the cache's layout, or null with why. Touches nothing shared, so
+// pictures decode on threads side by side.
+SDL_Surface* Decode(const std::string& file, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* argb = ToArgb(loaded);
+    SDL_FreeSurface(loaded);
+    if (!argb) error = SDL_GetError();
+    return argb;
+}
+
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _root(Resources::Root().string()) {}
+TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _root(Resources::Root().string()) {
+    // Here, once: the decoding threads then only read SDL_image's state.
+    IMG_Init(IMG_INIT_PNG);
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
@@ -91,15 +111,48 @@ void TextureCache::Clear() {
 TextureCache::Entry& TextureCache::Find(const std::string& path) {
     auto it = _byPath.find(path);
     if (it != _byPath.end()) return it->second;
+    std::string error;
+    SDL_Surface* decoded = Decode((Resources::Root() / path).string(), error);
+    return Store(path, decoded, error);
+}
+
+TextureCache::Entry& TextureCache::Store(const std::string& path, SDL_Surface* decoded, const std::string& error) {
     Entry& entry = _byPath[path];
-    const std::string file = (Resources::Root() / path).string();
-    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-        entry.source = ToArgb(loaded);
-        SDL_FreeSurface(loaded);
-    }
-    if (!entry.source) ENG_LOG_ERROR("{}: cannot load the picture: {}", file, IMG_GetError());
-    else entry.opaque = Opaque(entry.source, {0, 0, entry.source->w, entry.source->h});
+    entry.source = decoded;
+    if (!entry.source)
+        ENG_LOG_ERROR("{}: cannot load the picture: {}", (Resources::Root() / path).string(), error);
+    else
+        entry.opaque = Opaque(entry.source, {0, 0, entry.source->w, entry.source->h});
     return entry;
+}
+
+void TextureCache::Prefetch(const std::vector<const Sprite*>& sprites) {
+    _toDecode.clear();
+    for (const Sprite* sprite : sprites)
+        if (sprite && !sprite->missing() && !_byPath.contains(sprite->path()) &&
+            std::find(_toDecode.begin(), _toDecode.end(), sprite->path()) == _toDecode.end())
+            _toDecode.push_back(sprite->path());
+    // One alone is decoded when it is drawn: a thread would only add its start.
+    if (_toDecode.size() < 2) return;
+    struct Job {
+        std::string file;
+        SDL_Surface* decoded = nullptr;
+        std::string error;
+    };
+    std::vector<Job> jobs(_toDecode.size());
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(jobs.size());
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            jobs[i].file = (Resources::Root() / _toDecode[i]).string();
+            try {
+                threads.emplace_back([&job = jobs[i]] { job.decoded = Decode(job.file, job.error); });
+            } catch (const std::system_error&) {
+                jobs[i].decoded = Decode(jobs[i].file, jobs[i].error);
+            }
+        }
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) Store(_toDecode[i], jobs[i].decoded, jobs[i].error);
 }
 
 TextureCache::Texture TextureCache::Variant(Entry& entry, const Sprite& sprite, int frame, bool flipX, bool flipY) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/data/Sprite.h"
@@ -36,6 +37,10 @@ public:
     // Forgets everything when the asset root has changed since the last frame.
     void BeginFrame();
 
+    // Decodes the pictures of these sprites that are not cached yet, side by side on threads of
+    // their own: a screen that opens with several atlases waits for the largest, not their sum.
+    void Prefetch(const std::vector<const Sprite*>& sprites);
+
     // Frame `frame` of a sprite (the first for one out of range); null for a missing sprite or
     // a file that does not load (logged once per file).
     Texture Get(const Sprite& sprite, int frame, bool flipX = false, bool flipY = false);
@@ -58,12 +63,14 @@ private:
     };
 
     Entry& Find(const std::string& path);
+    Entry& Store(const std::string& path, SDL_Surface* decoded, const std::string& error);
     Texture Variant(Entry& entry, const Sprite& sprite, int frame, bool flipX, bool flipY);
 
     SDL_Renderer* _renderer;
     std::string _root;
     std::unordered_map<std::string, Entry> _byPath;
     std::unordered_map<std::string, Named> _byName;
+    std::vector<std::string> _toDecode;
 };
 
 } // namespace eng

@@ -65,6 +65,10 @@ void UiPass::Prepare(Engine& engine, glm::ivec2 screenSize) {
         return a.seq < b.seq;
     });
     FindCoveredRows();
+    _pictures.clear();
+    for (const Item& item : _items)
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) _pictures.push_back(image->sprite.Get());
+    _textures.Prefetch(_pictures);
 }
 
 void UiPass::FindCoveredRows() {

@@ -71,6 +71,7 @@ private:
     RectFiller& _fill;
     std::vector<Layer> _layers;
     std::vector<Item> _items;
+    std::vector<const Sprite*> _pictures;
     glm::ivec2 _screenSize{0};
     std::vector<Band> _covered;
     struct Start {

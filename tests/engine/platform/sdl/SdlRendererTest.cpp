@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/sdl/AdsPanel.h"
 #include "engine/platform/sdl/DrawColor.h"
 #include "engine/platform/sdl/TextRenderer.h"
@@ -459,6 +460,42 @@ TEST_F(SdlRendererTest, TheFocusedControlIsFramed) {
     eng::Navigation::SetFocus(button);
     EXPECT_TRUE(SameColor(Render({200, 200}).At(100, 79), 255, 217, 51));
     EXPECT_TRUE(SameColor(Render({200, 200}).At(100, 100), 0, 0, 255)) << "the control itself is not covered";
+}
+
+} // namespace
+
+namespace {
+
+// A screen that opens with pictures from several files decodes them side by side; each draws as
+// it would alone, and a file that does not decode is named once while the others draw.
+TEST_F(SdlRendererTest, PicturesOfSeveralFilesDecodeTogether_ABrokenOneIsNamedOnce) {
+    StartEngine({96, 32});
+    Sprite("red", {8, 8}, [](int, int, uint8_t* p) { p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255; });
+    Sprite("green", {8, 8}, [](int, int, uint8_t* p) { p[0] = 0, p[1] = 255, p[2] = 0, p[3] = 255; });
+    std::ofstream(assets / "sprites" / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not a picture";
+    auto* canvas = Object("Page")->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {96, 32};
+    const char* names[] = {"red", "broken", "green", "red"};
+    for (int i = 0; i < 4; ++i) {
+        auto* rect = Object(names[i], glm::vec3(0.0f), canvas->transform())->AddComponent<eng::RectTransform>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.0f, 0.0f};
+        rect->anchoredPosition = {static_cast<float>(i * 24), 8.0f};
+        rect->sizeDelta = {16.0f, 16.0f};
+        auto* image = rect->gameObject()->AddComponent<eng::Image>();
+        image->sprite = eng::Resources::Load<eng::Sprite>(names[i]);
+    }
+    engine->Frame(1.0f / 60.0f);
+    eng::LogCapture capture;
+    const eng::Picture picture = Render({96, 32});
+    // Where the picture does not decode, the image's plain white fill stands in.
+    EXPECT_TRUE(SameColor(picture.At(8, 16), 255, 0, 0));
+    EXPECT_TRUE(SameColor(picture.At(32, 16), 255, 255, 255));
+    EXPECT_TRUE(SameColor(picture.At(56, 16), 0, 255, 0));
+    EXPECT_TRUE(SameColor(picture.At(80, 16), 255, 0, 0));
+    int named = 0;
+    for (const auto& line : capture.Lines())
+        if (line.level == eng::LogLevel::Error && line.text.find("broken.png") != std::string::npos) ++named;
+    EXPECT_EQ(named, 1);
 }
 
 } // namespace
