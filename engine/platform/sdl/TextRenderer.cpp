@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonUtil.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/sdl/DrawColor.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 // Opened once at this size; TTF_SetFontSize sets each text's own.
 constexpr int kOpenSize = 32;
+// Far more than a font for a game's menus needs.
+constexpr size_t kMaxFontBytes = 32u << 20;
 
 int WrappedAlign(TextAlignment alignment) {
     switch (alignment) {
@@ -43,10 +46,21 @@ TextRenderer::~TextRenderer() {
 void TextRenderer::OpenFonts() {
     _root = Resources::Root().string();
     if (!_ttfReady) return;
-    for (auto [font, name] : {std::pair{&_small, kSmallFontFile}, std::pair{&_large, kLargeFontFile}}) {
-        const std::string file = (Resources::Root() / name).string();
-        *font = TTF_OpenFont(file.c_str(), kOpenSize);
-        if (!*font) ENG_LOG_ERROR("{}: cannot open the font, so no text is drawn: {}", file, TTF_GetError());
+    struct Face {
+        TTF_Font** font;
+        std::string* bytes;
+        const char* name;
+    };
+    for (const Face& face : {Face{&_small, &_smallBytes, kSmallFontFile}, Face{&_large, &_largeBytes, kLargeFontFile}}) {
+        const std::string file = (Resources::Root() / face.name).string();
+        std::string error;
+        if (ReadRegularFile(file, kMaxFontBytes, *face.bytes, error, file) != FileReadResult::Ok) {
+            ENG_LOG_ERROR("cannot open the font {}, so no text is drawn", error);
+            continue;
+        }
+        *face.font = TTF_OpenFontRW(SDL_RWFromConstMem(face.bytes->data(), static_cast<int>(face.bytes->size())), 1,
+                                    kOpenSize);
+        if (!*face.font) ENG_LOG_ERROR("{}: cannot open the font, so no text is drawn: {}", file, TTF_GetError());
     }
     if (!hasFont()) CloseFonts();
 }
@@ -58,6 +72,8 @@ void TextRenderer::CloseFonts() {
         if (*font) TTF_CloseFont(*font);
         *font = nullptr;
     }
+    _smallBytes.clear();
+    _largeBytes.clear();
 }
 
 void TextRenderer::Release(Entry& entry) {

@@ -86,6 +86,10 @@ private:
     SDL_Renderer* _renderer;
     TTF_Font* _small = nullptr;
     TTF_Font* _large = nullptr;
+    // The font files, read whole: FreeType reads glyphs from them as they are first drawn, and
+    // from a file every glyph cost a seek and a read.
+    std::string _smallBytes;
+    std::string _largeBytes;
     std::string _root;
     bool _ttfReady = false;
     uint64_t _frame = 0;

@@ -48,24 +48,32 @@ SDL_Surface* Mirrored(SDL_Surface* source, bool flipX, bool flipY) {
     return out;
 }
 
-// The cache keeps ARGB8888, the software renderer's own layout. PNGs with alpha load as ABGR8888,
-// and SDL's general conversion of those took a fifth of the time of decoding them; swapping red
-// and blue in a plain loop costs next to nothing.
+// The cache keeps ARGB8888, the software renderer's own layout; takes `loaded` over. PNGs with
+// alpha load as ABGR8888: SDL's general conversion of those took a fifth of the time of decoding
+// them, and a converted copy costs as much fresh memory again, so red and blue swap in place and
+// the pixels move to a surface that says ARGB8888.
 SDL_Surface* ToArgb(SDL_Surface* loaded) {
-    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888)
-        return SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
+    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888 || (loaded->flags & SDL_PREALLOC)) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        return converted;
+    }
     for (int y = 0; y < loaded->h; ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(loaded->pixels) +
-                                                             static_cast<size_t>(y) * loaded->pitch);
-        auto* to =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(loaded->pixels) + static_cast<size_t>(y) * loaded->pitch);
         for (int x = 0; x < loaded->w; ++x) {
-            const uint32_t p = from[x];
-            to[x] = (p & 0xFF00FF00u) | ((p & 0x00FF0000u) >> 16) | ((p & 0x000000FFu) << 16);
+            const uint32_t p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p & 0x00FF0000u) >> 16) | ((p & 0x000000FFu) << 16);
         }
     }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32, loaded->pitch,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        // SDL frees the pixels of a surface that did not get them from outside, as it allocated them.
+        out->flags = (out->flags & ~SDL_PREALLOC) | (loaded->flags & SDL_SIMD_ALIGNED);
+        loaded->flags |= SDL_PREALLOC;
+    }
+    SDL_FreeSurface(loaded);
     return out;
 }
 
@@ -78,7 +86,6 @@ SDL_Surface* Decode(const std::string& file, std::string& error) {
         return nullptr;
     }
     SDL_Surface* argb = ToArgb(loaded);
-    SDL_FreeSurface(loaded);
     if (!argb) error = SDL_GetError();
     return argb;
 }
@@ -146,7 +153,11 @@ void TextureCache::Prefetch(const std::vector<const Sprite*>& sprites) {
         for (size_t i = 0; i < jobs.size(); ++i) {
             jobs[i].file = (Resources::Root() / _toDecode[i]).string();
             try {
-                threads.emplace_back([&job = jobs[i]] { job.decoded = Decode(job.file, job.error); });
+                threads.emplace_back([&job = jobs[i]] {
+                    job.decoded = Decode(job.file, job.error);
+                    // SDL keeps its error text per thread and frees it only for threads of its own.
+                    SDL_TLSCleanup();
+                });
             } catch (const std::system_error&) {
                 jobs[i].decoded = Decode(jobs[i].file, jobs[i].error);
             }

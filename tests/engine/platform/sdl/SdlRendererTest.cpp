@@ -345,6 +345,34 @@ TEST_F(SdlRendererTest, TextTextures_AreKeptWhileDrawnAndLetGoWhenNot) {
     SDL_FreeSurface(surface);
 }
 
+// The fonts are read whole; one that is missing or not a font is named, and text is left out.
+TEST_F(SdlRendererTest, AFontThatDoesNotOpen_IsNamed_AndTextIsLeftOut) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    const auto broken = [&](const char* why, const std::function<void(const fs::path&)>& breakIt) {
+        SCOPED_TRACE(why);
+        const fs::path font = assets / eng::TextRenderer::kLargeFontFile;
+        fs::copy_file(fs::path(TD_ASSET_DIR) / eng::TextRenderer::kLargeFontFile, font,
+                      fs::copy_options::overwrite_existing);
+        breakIt(font);
+        eng::LogCapture capture;
+        eng::TextRenderer text(renderer);
+        EXPECT_FALSE(text.hasFont());
+        text.BeginFrame();
+        EXPECT_EQ(text.Get("Start", 32).texture, nullptr);
+        text.EndFrame();
+        int named = 0;
+        for (const auto& line : capture.Lines())
+            if (line.level == eng::LogLevel::Error && line.text.find("spleen-16x32.otf") != std::string::npos) ++named;
+        EXPECT_EQ(named, 1);
+    };
+    broken("missing", [](const fs::path& font) { fs::remove(font); });
+    broken("not a font", [](const fs::path& font) { std::ofstream(font, std::ios::trunc) << "not a font"; });
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
 // Only the inked part of a text is copied; the picture is the same as copying all of it.
 TEST_F(SdlRendererTest, TextIsCopiedByItsInk_PixelForPixel) {
     constexpr glm::ivec2 kSize{160, 60};
