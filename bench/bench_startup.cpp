@@ -1,6 +1,7 @@
 // Start-up to the first presented frame, and the memory it takes, of the game's window beside a
-// bare SDL2 program that opens a window and presents one cleared frame, on the same video driver
-// (dummy unless SDL_VIDEODRIVER says otherwise). Each run is a fresh process: the time is from
+// bare SDL2 program that opens a window and presents one cleared frame, and beside the least a
+// title screen on SDL2_image and SDL2_ttf does, on the same video driver (dummy unless
+// SDL_VIDEODRIVER says otherwise). Each run is a fresh process: the time is from
 // the spawn to the line "first frame" each program prints once it has presented (its shutdown is
 // not counted), the memory the process's peak resident set. The sound card opens after the first
 // frame, so a last case lets the game play its title music for a few seconds to show the memory
@@ -100,6 +101,11 @@ std::string ScratchFolder() {
 
 void BM_Startup_BareSdlWindow(benchmark::State& state) { Measure(state, {TD_BARE_WINDOW}); }
 BENCHMARK(BM_Startup_BareSdlWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The bare window plus what the title screen's libraries cost: the floor under any title screen
+// drawn with SDL2_image and SDL2_ttf.
+void BM_Startup_TitleScreenFloor(benchmark::State& state) { Measure(state, {TD_TITLE_FLOOR}); }
+BENCHMARK(BM_Startup_TitleScreenFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Startup_GameToFirstFrame(benchmark::State& state) {
     Measure(state, {TD_PROGRAM, "--data-dir", ScratchFolder(), "--exit-after-first-frame", "--log-level", "off"});
