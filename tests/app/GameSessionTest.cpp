@@ -106,9 +106,9 @@ protected:
 TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHints) {
     const auto catalogue = game::LevelThemeDatabase::Load(game::LevelThemeDatabaseManager::DatabasePath);
     ASSERT_TRUE(catalogue);
-    // The tourist list, then every theme but the last: that one is only reached from a saved theme.
+    // The tourist list, then every theme, the last one too.
     std::vector<std::pair<int, const game::LevelDatabase*>> played = {{-1, &catalogue->TouristLevelDatabase()}};
-    for (size_t t = 0; t + 1 < catalogue->LevelDatabase().size(); ++t)
+    for (size_t t = 0; t < catalogue->LevelDatabase().size(); ++t)
         played.emplace_back(static_cast<int>(t), &catalogue->LevelDatabase()[t]);
     std::vector<std::string> steps = {kStart};
     std::vector<std::pair<int, int>> expected;
@@ -183,8 +183,7 @@ TEST_F(GameSessionTest, ReturningPlayers_ResumeWhereTheyStopped) {
         EXPECT_EQ(resumed["hud"]["level"], "Level - 2");
     }
     DestroyManagers();
-    // A regular player resumes in the saved theme, whatever its index: even the last one,
-    // which advancing never enters.
+    // A regular player resumes in the saved theme, whatever its index: the last one too.
     WriteProgress(1, 3, false, 1);
     app::GameSession third;
     Start(third);

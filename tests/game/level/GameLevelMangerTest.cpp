@@ -67,15 +67,15 @@ TEST_F(GameLevelMangerTest, FinishingTheTouristLevels_StartsThemeZeroAtItsFirstE
     EXPECT_EQ(GameDataManager::instance().PlayedLevelCounts(), loadsBefore + 2) << "the outer and the nested load";
 }
 
-TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastButOneTheme) {
+TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastTheme) {
     struct Case {
         std::vector<testsupport::TestList> themes;
         std::string script;  // from the first tourist level on
         int themesPlayed;
     };
     const std::vector<Case> cases = {
-        {{{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}}, "D,R,D,R,U,D,R,D", 2},
-        {{{{"levels/test/two_coins"}}}, "D,R", 0},
+        {{{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}}, "D,R,D,R,U,D,R,D,D,R", 3},
+        {{{{"levels/test/two_coins"}}}, "D,R,D,R,U,D", 1},
     };
     for (const Case& c : cases) {
         UseCatalogue({{"levels/test/down_right"}}, c.themes);
