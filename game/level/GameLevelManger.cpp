@@ -76,7 +76,7 @@ void GameLevelManger::CarryOverFinishedLevels() {
             if (entry.Level < below) progress.AddFinishedLevel(list, entry.Level);
     };
     const std::int32_t all = std::numeric_limits<std::int32_t>::max();
-    if (current >= 0) carry(-1, database->TouristLevelDatabase(), all);
+    if (!progress.IsTourist()) carry(-1, database->TouristLevelDatabase(), all);
     for (std::int32_t theme = 0; theme < current; ++theme)
         carry(theme, database->LevelDatabase()[static_cast<std::size_t>(theme)], all);
     if (const LevelDatabase* list = catalogue.CurrentList()) carry(current, *list, _loadLevel);
