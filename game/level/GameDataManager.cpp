@@ -1,5 +1,7 @@
 #include "game/level/GameDataManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -27,14 +29,21 @@ std::string Damage() {
         {GameDataManager::CoinsInLevelKey, ValueKind::String}, {GameDataManager::TouristKey, ValueKind::Bool},
     };
     bool holdsProgress = false;
+    const std::string* missing = nullptr;
     for (const auto& [key, kind] : keys) {
-        if (!SaveFile::KeyExists(key)) continue;
+        if (!SaveFile::KeyExists(key)) {
+            if (!missing) missing = &key;
+            continue;
+        }
         if (!SaveFile::KeyHolds(key, kind)) return "key \"" + key + "\" holds a value of the wrong type";
         holdsProgress = true;
     }
-    // Without the flag the file counts as new and would be reset.
-    if (holdsProgress && !SaveFile::KeyExists(GameDataManager::TouristKey))
-        return "no \"" + GameDataManager::TouristKey + "\" key beside the progress";
+    const std::string& finished = GameDataManager::FinishedLevelsKey;
+    if (SaveFile::KeyExists(finished) && !SaveFile::KeyHolds(finished, ValueKind::String))
+        return "key \"" + finished + "\" holds a value of the wrong type";
+    // The game writes every key at once, so a file without one was not written whole: read on, the
+    // key would take its default and the next save would put that over the last good copy.
+    if (holdsProgress && missing) return "no \"" + *missing + "\" key beside the progress";
     return {};
 }
 
@@ -65,20 +74,26 @@ void GameDataManager::SetADCounts(std::int32_t value) {
     ReportCounter(AnalyticsParameterName::WatchADs, value);
 }
 
-void GameDataManager::GainCoin(std::int32_t coinCount) {
-    _totalCoin += coinCount;
+void GameDataManager::FinishLevel(std::int32_t list, std::int32_t level, std::int32_t coins) {
+    _finishedLevels.Add(list, level);
+    // Only a level that saw a coin gets a record: -1 keeps meaning none was ever taken there.
+    if (coins <= 0) return;
     for (CoinInLevelData& record : _coinData.CoinsInLevels) {
-        if (record.ThemeIndex == _currentThemeIndex && record.LevelIndex == _currentLevel) {
-            record.Coins += coinCount;
+        if (record.ThemeIndex == list && record.LevelIndex == level) {
+            if (coins > record.Coins) {
+                _totalCoin += coins - record.Coins;
+                record.Coins = coins;
+            }
             return;
         }
     }
-    _coinData.CoinsInLevels.push_back({_currentThemeIndex, _currentLevel, coinCount});
+    _totalCoin += coins;
+    _coinData.CoinsInLevels.push_back({list, level, coins});
 }
 
-std::int32_t GameDataManager::GetCoinByLevelIndex(std::int32_t levelIndex) const {
+std::int32_t GameDataManager::GetCoinByLevel(std::int32_t list, std::int32_t level) const {
     for (const CoinInLevelData& record : _coinData.CoinsInLevels)
-        if (record.ThemeIndex == _currentThemeIndex && record.LevelIndex == levelIndex) return record.Coins;
+        if (record.ThemeIndex == list && record.LevelIndex == level) return record.Coins;
     return -1;
 }
 
@@ -101,8 +116,10 @@ void GameDataManager::ReadData() {
         return;
     }
     _currentLevel = eng::SaveFile::LoadInt(CurrentLevelKey, 1);
-    _maxReachedLevel = eng::SaveFile::LoadInt(MaxReachedLevelKey, 1);
-    _totalCoin = eng::SaveFile::LoadInt(TotalCoinsKey, 0);
+    _maxReachedLevel = ClampSaved(MaxReachedLevelKey, eng::SaveFile::LoadInt(MaxReachedLevelKey, 1), 1,
+                                  std::numeric_limits<std::int32_t>::max());
+    _totalCoin = ClampSaved(TotalCoinsKey, eng::SaveFile::LoadInt(TotalCoinsKey, 0), 0,
+                            std::numeric_limits<std::int32_t>::max());
     _currentThemeIndex = eng::SaveFile::LoadInt(CurrentThemeKey, 0);
     _isTourist = eng::SaveFile::LoadBool(TouristKey, true);
     _coinData = CoinData{};
@@ -114,6 +131,25 @@ void GameDataManager::ReadData() {
             ENG_LOG_ERROR("Save file key \"{}\": {}; {}", CoinsInLevelKey, problem,
                           coins ? "the other entries are kept" : "starting with no coins booked per level");
     }
+    _finishedLevels = FinishedLevels{};
+    _knowsFinishedLevels = eng::SaveFile::KeyExists(FinishedLevelsKey);
+    if (_knowsFinishedLevels) {
+        std::string problem;
+        auto finished = FinishedLevels::FromJson(eng::SaveFile::LoadString(FinishedLevelsKey), problem);
+        if (finished) _finishedLevels = std::move(*finished);
+        if (!problem.empty())
+            ENG_LOG_ERROR("Save file key \"{}\": {}; {}", FinishedLevelsKey, problem,
+                          finished ? "the other entries are kept" : "starting with no level finished");
+    }
+}
+
+std::int32_t GameDataManager::ClampSaved(const std::string& key, std::int32_t value, std::int32_t least,
+                                         std::int32_t most) {
+    const std::int32_t clamped = std::clamp(value, least, most);
+    if (clamped != value)
+        ENG_LOG_WARN("Save file key \"{}\": {} is out of range ({} to {}); {} is used", key, value, least, most,
+                     clamped);
+    return clamped;
 }
 
 void GameDataManager::ResetData() {
@@ -123,6 +159,8 @@ void GameDataManager::ResetData() {
     _currentLevel = 1;
     _currentThemeIndex = 0;
     _coinData = CoinData{};
+    _finishedLevels = FinishedLevels{};
+    _knowsFinishedLevels = true;
     SaveData();
 }
 
@@ -134,7 +172,8 @@ void GameDataManager::SaveData() {
                                .Int(MaxReachedLevelKey, _maxReachedLevel)
                                .Int(TotalCoinsKey, _totalCoin)
                                .String(CoinsInLevelKey, _coinData.ToJson())
-                               .Bool(TouristKey, _isTourist));
+                               .Bool(TouristKey, _isTourist)
+                               .String(FinishedLevelsKey, _finishedLevels.ToJson()));
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/core/TSingleton.h"
 #include "game/level/CoinData.h"
+#include "game/level/FinishedLevels.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ public:
     static inline const std::string CoinsInLevelKey = "CoinsInLevel";
     static inline const std::string TotalCoinsKey = "TotalCoins";
     static inline const std::string TouristKey = "TouristUser";
+    // Added later: older saves do not have it.
+    static inline const std::string FinishedLevelsKey = "FinishedLevels";
 
     void Init() override { ReadData(); }
     void Update(float) override {}
@@ -44,14 +47,25 @@ public:
 
     // Not saved by itself: the next save takes it along.
     void ChangeTheme(std::int32_t themeIndex) { _currentThemeIndex = themeIndex; }
-    // Books coins for the current level of the current theme; saved with the next save.
-    void GainCoin(std::int32_t coinCount);
-    // -1 when the current theme has no coins booked for that level.
-    std::int32_t GetCoinByLevelIndex(std::int32_t levelIndex) const;
+    // A finished attempt at a level of a list (-1: the tourist levels) took `coins`: the level
+    // counts as finished, its record keeps the most coins one attempt took, and the total grows
+    // by what the record gained. Saved with the next save.
+    void FinishLevel(std::int32_t list, std::int32_t level, std::int32_t coins);
+    // The record of a level of a list, or -1 when it has none.
+    std::int32_t GetCoinByLevel(std::int32_t list, std::int32_t level) const;
+    bool IsLevelFinished(std::int32_t list, std::int32_t level) const { return _finishedLevels.Contains(list, level); }
+    // False for a save from before finished levels were kept: the caller may work them out.
+    bool KnowsFinishedLevels() const { return _knowsFinishedLevels; }
+    void AddFinishedLevel(std::int32_t list, std::int32_t level) { _finishedLevels.Add(list, level); }
     // The level is being built: it becomes the one to resume, and everything is saved.
     void PassLevel(std::int32_t level);
 
+    // A saved value outside least..most (an edited or damaged file) comes back clamped, with one
+    // line naming the key.
+    static std::int32_t ClampSaved(const std::string& key, std::int32_t value, std::int32_t least, std::int32_t most);
+
     const CoinData& Coins() const { return _coinData; }
+    const FinishedLevels& Finished() const { return _finishedLevels; }
 
 private:
     void ReadData();
@@ -69,6 +83,8 @@ private:
     std::int32_t _openMenuCounts = 0;
     std::int32_t _ADCounts = 0;
     CoinData _coinData;
+    FinishedLevels _finishedLevels;
+    bool _knowsFinishedLevels = true;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/level/GameLevelManger.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -36,6 +37,10 @@ void GameLevelManger::Initialize() {
     GameDataManager& progress = GameDataManager::instance();
     _loadLevel = progress.CurrentLevel();
     _themeIndex = progress.CurrentTheme();
+    if (catalogue.MaxTheme >= 0) {
+        _themeIndex = GameDataManager::ClampSaved(GameDataManager::CurrentThemeKey, _themeIndex, 0, catalogue.MaxTheme);
+        progress.ChangeTheme(_themeIndex);
+    }
     catalogue.SkipTourist = _skipTourist;
     if (!progress.IsTourist() || _skipTourist) {
         SetTheme(_themeIndex);
@@ -47,12 +52,34 @@ void GameLevelManger::Initialize() {
         _themeIndex = -1;
     }
     _totalLevelAmount = catalogue.GetAllLevelAmount();
+    // 0 stands for the list's first entry; beyond the list, the start would skip a theme.
+    if (_totalLevelAmount > 0)
+        _loadLevel = GameDataManager::ClampSaved(GameDataManager::CurrentLevelKey, _loadLevel, 0, _totalLevelAmount);
+    if (!progress.KnowsFinishedLevels()) CarryOverFinishedLevels();
 
     EventManager& bus = EventManager::instance();
     bus.AddEventListener(EventDefineEnum::LoadGameByLevel, this, &GameLevelManger::OnLoadGameByLevel);
-    bus.AddEventListener(EventDefineEnum::GainCoin, this, &GameLevelManger::OnGainCoin);
     bus.AddEventListener(EventDefineEnum::ShowHintPlayerMove, this, &GameLevelManger::OnShowHintPlayerMove);
     _initialized = true;
+}
+
+void GameLevelManger::CarryOverFinishedLevels() {
+    // An older save knows only where the player is: the lists before it and the levels before
+    // that one in its own list were finished on the way there.
+    const LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    GameDataManager& progress = GameDataManager::instance();
+    const LevelThemeDatabase* database = catalogue.Database();
+    if (!database) return;
+    const std::int32_t current = catalogue.CurrentListIndex();
+    const auto carry = [&](std::int32_t list, const LevelDatabase& levels, std::int32_t below) {
+        for (const LevelData& entry : levels.LevelData())
+            if (entry.Level < below) progress.AddFinishedLevel(list, entry.Level);
+    };
+    const std::int32_t all = std::numeric_limits<std::int32_t>::max();
+    if (!progress.IsTourist()) carry(-1, database->TouristLevelDatabase(), all);
+    for (std::int32_t theme = 0; theme < current; ++theme)
+        carry(theme, database->LevelDatabase()[static_cast<std::size_t>(theme)], all);
+    if (const LevelDatabase* list = catalogue.CurrentList()) carry(current, *list, _loadLevel);
 }
 
 void GameLevelManger::StartLevelScene() {
@@ -83,7 +110,8 @@ void GameLevelManger::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLev
     if (levelIndex > _totalLevelAmount) {
         catalogue.FinishTouristLevel();
         _themeIndex += 1;
-        if (_themeIndex >= catalogue.MaxTheme) {
+        // MaxTheme is the last theme's index: every theme is played before the end screen.
+        if (_themeIndex > catalogue.MaxTheme) {
             SceneController::Instance()->GotoEndScreen();
             return;
         }
@@ -115,12 +143,11 @@ void GameLevelManger::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLev
     // An attempt's undo history lives and dies with its room.
     room->gameObject()->AddComponent<MoveHistory>();
     const bool hasHint = data->HintData && !data->HintData->HintPosition().empty();
+    room->SetLevelList(catalogue.CurrentListIndex());
     room->Initiliaze(isFirstLevel, data->Level, hasHint);
     // Hints are offered only when a level is played again.
     if (hasHint && !isFirstLevel && _hintManager) _hintManager->Initialize(data->HintData);
 }
-
-void GameLevelManger::OnGainCoin() { GameDataManager::instance().GainCoin(1); }
 
 void GameLevelManger::OnShowHintPlayerMove() {
     if (!_hintManager) return;
@@ -163,7 +190,6 @@ void GameLevelManger::StopListening() {
     if (!EventManager::HasInstance()) return;
     EventManager& bus = EventManager::instance();
     bus.RemoveEventListener(EventDefineEnum::LoadGameByLevel, this, &GameLevelManger::OnLoadGameByLevel);
-    bus.RemoveEventListener(EventDefineEnum::GainCoin, this, &GameLevelManger::OnGainCoin);
     bus.RemoveEventListener(EventDefineEnum::ShowHintPlayerMove, this, &GameLevelManger::OnShowHintPlayerMove);
 }
 

@@ -18,8 +18,7 @@ class HintManager;
 class Room;
 
 // The level flow: resumes the saved level, builds each requested room, moves on to the next
-// theme when a list is done and to the end screen after the last playable theme, books coins and
-// plays hints.
+// theme when a list is done and to the end screen after the last theme, and plays hints.
 class GameLevelManger : public LevelManagerAbstract {
     ENG_COMPONENT(GameLevelManger)
 
@@ -43,10 +42,10 @@ public:
 
 private:
     void OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLevel);
-    void OnGainCoin();
     void OnShowHintPlayerMove();
     void EndHint();
     void SetTheme(std::int32_t themeIndex);
+    void CarryOverFinishedLevels();
     // The light as a sibling of this manager, replacing the one there is.
     void PlaceLight(eng::TemplateAsset& light);
     void StopListening();

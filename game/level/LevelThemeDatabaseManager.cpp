@@ -35,9 +35,16 @@ std::int32_t LevelThemeDatabaseManager::GetAllLevelAmount() const {
     return list ? static_cast<std::int32_t>(list->LevelData().size()) : 0;
 }
 
+bool LevelThemeDatabaseManager::PlaysTouristList() const { return GameDataManager::instance().IsTourist() && !SkipTourist; }
+
+std::int32_t LevelThemeDatabaseManager::CurrentListIndex() const { return PlaysTouristList() ? -1 : _currentThemeIndex; }
+
+const LevelDatabase* LevelThemeDatabaseManager::CurrentList() const {
+    return PlaysTouristList() ? GetTouristLevelDatabase() : ThemeList();
+}
+
 const LevelData* LevelThemeDatabaseManager::GetLevelDataByLevel(std::int32_t level) const {
-    const bool tourist = GameDataManager::instance().IsTourist() && !SkipTourist;
-    const LevelDatabase* list = tourist ? GetTouristLevelDatabase() : ThemeList();
+    const LevelDatabase* list = CurrentList();
     if (!list || list->LevelData().empty()) return nullptr;
     for (const LevelData& entry : list->LevelData())
         if (entry.Level == level) return &entry;

@@ -40,10 +40,15 @@ public:
     const LevelData* GetLevelDataByLevel(std::int32_t level) const;
 
     std::int32_t CurrentThemeIndex() const { return _currentThemeIndex; }
+    // The list look-ups use, as progress names it: -1 for the tourist list, else the theme's index.
+    std::int32_t CurrentListIndex() const;
+    // The list look-ups use; null when the catalogue could not be read.
+    const LevelDatabase* CurrentList() const;
     const LevelThemeDatabase* Database() const { return _levelDatabase ? &*_levelDatabase : nullptr; }
 
 private:
     const LevelDatabase* ThemeList() const;
+    bool PlaysTouristList() const;
 
     std::optional<LevelThemeDatabase> _levelDatabase;
     std::int32_t _currentThemeIndex = -1;

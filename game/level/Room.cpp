@@ -123,7 +123,12 @@ void Room::OnLoadGameByLevel(std::int32_t level, bool isFirst) {
     LevelOutro();
 }
 
-void Room::EndLevel() { LevelOutro(); }
+void Room::EndLevel() {
+    // Booked once per finished attempt, as undo left its coins: a coin taken, undone and taken
+    // again is one coin, and a replay only ever raises the level's record.
+    GameDataManager::instance().FinishLevel(_levelList, _level, _coinsTaken);
+    LevelOutro();
+}
 
 void Room::LevelOutro() {
     // One slide-out per room: a second request while sliding must not pull the room back to
@@ -139,7 +144,7 @@ void Room::LevelOutro() {
     const PlayerMovement* movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr;
     AnalyticsManager::instance().LogEvent(
         AnalyticsEventName::LevelData,
-        {AnalyticsParameterName::GainCoins, std::to_string(GameDataManager::instance().GetCoinByLevelIndex(_level)),
+        {AnalyticsParameterName::GainCoins, std::to_string(GameDataManager::instance().GetCoinByLevel(_levelList, _level)),
          AnalyticsParameterName::Deaths, std::to_string(movement ? movement->amountOfDeaths() : 0),
          AnalyticsParameterName::Swipes, std::to_string(movement ? movement->amountOfSwipes() : 0)});
 }

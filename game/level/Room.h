@@ -56,13 +56,16 @@ public:
     float LevelIntro();
     // Starts the slide-out (once) and reports the level's statistics.
     void LevelOutro();
-    // The figure reached the exit.
+    // The figure reached the exit: the attempt is finished and its coins booked.
     void EndLevel();
     // The slide-out is over.
     void NextLevel();
     void EndTheRoom();
 
     std::int32_t level() const { return _level; }
+    // The level list the room belongs to, as progress names it (-1: the tourist levels).
+    std::int32_t levelList() const { return _levelList; }
+    void SetLevelList(std::int32_t list) { _levelList = list; }
     // The spawned figure, or none.
     eng::GameObject* player() const { return _player.Get(); }
     // Another level has been asked for: by this room after its exit, or from outside.
@@ -91,6 +94,7 @@ private:
 
     glm::vec3 _cameraOffsetPosition{0.0f};
     std::int32_t _level = 0;
+    std::int32_t _levelList = 0;
     eng::Ref<eng::GameObject> _player;
     bool _isSpawningPlayer = true;
     bool _isLoadingLevel = false;

@@ -25,6 +25,7 @@ void LevelSelectButton::Reflect(eng::FieldVisitor& f) {
     f("coins", coins);
     f("disabledColor", disabledColor);
     f("enabledColor", enabledColor);
+    f("playingMarker", playingMarker);
 }
 
 void LevelSelectButton::Initialize(std::int32_t level, std::function<void(std::int32_t)> clickButtonCallback) {
@@ -66,6 +67,11 @@ void LevelSelectButton::SetToUnlocked(std::int32_t coinsCollected) {
 void LevelSelectButton::SetToCompleted(std::int32_t coinsCollected) {
     levelState = LevelState::completed;
     SetCoins(coinsCollected);
+}
+
+void LevelSelectButton::SetPlaying(bool playing) {
+    _isPlaying = playing;
+    Extension::CustomSetActive(playingMarker.Get(), playing);
 }
 
 void LevelSelectButton::SetCoins(std::int32_t amount) {

@@ -13,6 +13,7 @@
 #include "game/level/LevelData.h"
 
 namespace eng {
+class GameObject;
 class Image;
 class Text;
 } // namespace eng
@@ -29,8 +30,8 @@ inline constexpr eng::EnumName<LevelState> kLevelStateNames[] = {
     {LevelState::locked, "locked"}, {LevelState::unlocked, "unlocked"}, {LevelState::completed, "completed"}};
 
 // One level of the level-selection page: its number, its state as a colour and a picture (a
-// padlock, a tick: colour alone must not tell the states apart), and an icon per coin of the
-// level coloured by whether it was collected.
+// padlock, a tick: colour alone must not tell the states apart), an icon per coin of the level
+// coloured by whether it was collected, and a mark on the level being played.
 class LevelSelectButton : public eng::Component {
     ENG_COMPONENT(LevelSelectButton)
 
@@ -48,6 +49,9 @@ public:
     // A level without a coin record (-1) shows every icon as not collected.
     void SetToUnlocked(std::int32_t coinsCollected);
     void SetToCompleted(std::int32_t coinsCollected);
+    // Marks the level being played.
+    void SetPlaying(bool playing);
+    bool IsPlaying() const { return _isPlaying; }
 
     std::int32_t CurrentLevel() const { return _currentLevel; }
     // The coins the level holds (0 without a catalogue entry).
@@ -65,11 +69,14 @@ public:
     std::vector<eng::Ref<eng::Image>> coins;
     eng::Color disabledColor;
     eng::Color enabledColor;
+    // Shown on the level being played; optional.
+    eng::Ref<eng::GameObject> playingMarker;
 
 private:
     void SetCoins(std::int32_t amount);
 
     std::int32_t _currentLevel = 0;
+    bool _isPlaying = false;
     std::function<void(std::int32_t)> _clickButtonCallback;
     // None when the catalogue has no level list.
     std::optional<LevelData> _levelData;

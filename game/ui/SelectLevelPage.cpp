@@ -9,10 +9,12 @@
 #include "engine/data/Template.h"
 #include "engine/data/TemplateAsset.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/DebugHelper.h"
 #include "game/core/EventManager.h"
 #include "game/grid/InputController.h"
 #include "game/level/GameDataManager.h"
+#include "game/level/LevelThemeDatabaseManager.h"
 #include "game/ui/LevelSelectButton.h"
 
 namespace game {
@@ -20,6 +22,7 @@ namespace game {
 void SelectLevelPage::Reflect(eng::FieldVisitor& f) {
     f("button", button);
     f("contentParent", contentParent);
+    f("titleText", titleText);
     f("_showPage", _showPage);
     f("_hidePage", _hidePage);
     f("columns", columns);
@@ -28,6 +31,10 @@ void SelectLevelPage::Reflect(eng::FieldVisitor& f) {
 
 void SelectLevelPage::Initialize(std::int32_t levelAmount) {
     _levelAmount = levelAmount;
+    const LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    _levelList = catalogue.CurrentListIndex();
+    if (eng::Text* title = titleText.Get(); title && catalogue.CurrentList())
+        title->SetText(catalogue.CurrentList()->ThemeName());
     if (!button) return;
     const eng::Ref<SelectLevelPage> self(this);
     for (std::int32_t i = 0; i < levelAmount; ++i) {
@@ -66,35 +73,56 @@ void SelectLevelPage::Dispose() {
         if (LevelSelectButton* live = levelButton.Get()) eng::Destroy(live);
 }
 
+void SelectLevelPage::Rebuild() {
+    for (const auto& levelButton : buttons) {
+        if (LevelSelectButton* live = levelButton.Get()) {
+            // Out of sight at once: the copy goes only at the end of the frame.
+            live->gameObject()->SetActive(false);
+            eng::Destroy(live->gameObject());
+        }
+    }
+    buttons.clear();
+    Initialize(LevelThemeDatabaseManager::instance().GetAllLevelAmount());
+}
+
 void SelectLevelPage::ShowPage() {
+    const LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    if (catalogue.CurrentListIndex() != _levelList || catalogue.GetAllLevelAmount() != _levelAmount) Rebuild();
     _showPage.Invoke();
+    if (!_holdsInput) _gateWhenShown = InputController::CanMove;
+    _holdsInput = true;
     InputController::CanMove = false;
     const GameDataManager& progress = GameDataManager::instance();
+    const LevelData* playing = catalogue.GetLevelDataByLevel(progress.CurrentLevel());
     for (const auto& ref : buttons) {
         LevelSelectButton* levelButton = ref.Get();
         if (!levelButton) continue;
-        // Strictly below: the furthest level reached is itself still locked.
-        if (levelButton->CurrentLevel() < progress.MaxReachedLevel()) {
-            // Done: passed with nothing left to collect there (-1, no record, is none collected).
-            const std::int32_t coins = progress.GetCoinByLevelIndex(levelButton->CurrentLevel());
-            if (std::max(coins, 0) >= levelButton->CoinAmount())
-                levelButton->SetToCompleted(coins);
-            else
-                levelButton->SetToUnlocked(coins);
-        } else {
+        const std::int32_t level = levelButton->CurrentLevel();
+        const bool isPlaying = playing && playing->Level == level;
+        levelButton->SetPlaying(isPlaying);
+        // Finished levels stay open, the level being played is open to start again; -1, no
+        // record, is no coin collected.
+        const std::int32_t coins = progress.GetCoinByLevel(_levelList, level);
+        if (progress.IsLevelFinished(_levelList, level) && std::max(coins, 0) >= levelButton->CoinAmount())
+            levelButton->SetToCompleted(coins);
+        else if (progress.IsLevelFinished(_levelList, level) || isPlaying)
+            levelButton->SetToUnlocked(coins);
+        else
             levelButton->SetToLocked();
-        }
         levelButton->UpdateDate();
     }
 }
 
 void SelectLevelPage::HidePage() {
-    InputController::CanMove = true;
+    if (_holdsInput) InputController::CanMove = _gateWhenShown;
+    _holdsInput = false;
     _hidePage.Invoke();
 }
 
 void SelectLevelPage::ClickLevelButton(std::int32_t level) {
     EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, level, true);
+    // The load ended whatever held the figure before (a hint's walk): the new level starts free.
+    _gateWhenShown = true;
     HidePage();
 }
 

@@ -20,6 +20,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
+#include "game/level/CoinData.h"
+#include "game/level/FinishedLevels.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/LevelThemeDatabase.h"
 #include "game/level/LevelThemeDatabaseManager.h"
@@ -106,9 +108,9 @@ protected:
 TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHints) {
     const auto catalogue = game::LevelThemeDatabase::Load(game::LevelThemeDatabaseManager::DatabasePath);
     ASSERT_TRUE(catalogue);
-    // The tourist list, then every theme but the last: that one is only reached from a saved theme.
+    // The tourist list, then every theme, the last one too.
     std::vector<std::pair<int, const game::LevelDatabase*>> played = {{-1, &catalogue->TouristLevelDatabase()}};
-    for (size_t t = 0; t + 1 < catalogue->LevelDatabase().size(); ++t)
+    for (size_t t = 0; t < catalogue->LevelDatabase().size(); ++t)
         played.emplace_back(static_cast<int>(t), &catalogue->LevelDatabase()[t]);
     std::vector<std::string> steps = {kStart};
     std::vector<std::pair<int, int>> expected;
@@ -164,6 +166,39 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
     EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), totalGained);
     for (const auto& [at, coins] : gained)
         EXPECT_LE(coins, announced[at]) << "theme " << at.first << " level " << at.second;
+    // Each level's coins are booked under its own list and number, and every level is finished.
+    std::string problem;
+    const auto coins = game::CoinData::FromJson(eng::SaveFile::LoadString(game::GameDataManager::CoinsInLevelKey), problem);
+    ASSERT_TRUE(coins) << problem;
+    std::map<std::pair<int, int>, int> booked;
+    for (const game::CoinInLevelData& record : coins->CoinsInLevels) booked[{record.ThemeIndex, record.LevelIndex}] = record.Coins;
+    std::erase_if(gained, [](const auto& entry) { return entry.second == 0; });
+    EXPECT_EQ(booked, gained);
+    const auto finished =
+        game::FinishedLevels::FromJson(eng::SaveFile::LoadString(game::GameDataManager::FinishedLevelsKey), problem);
+    ASSERT_TRUE(finished) << problem;
+    for (const auto& [theme, level] : expected)
+        EXPECT_TRUE(finished->Contains(theme, level)) << "theme " << theme << " level " << level;
+}
+
+// Tourist 3 holds three coins. Taking one, undoing and taking it again is one coin; so is playing
+// the level again: a level's record is the most one finished attempt took.
+TEST_F(GameSessionTest, Coins_AreBookedOnce_ThroughUndoAndReplays) {
+    app::GameSession session;
+    Start(session);
+    const std::string tourist3 = "D,U,L,D,L";  // every coin, then the exit
+    ASSERT_EQ(Last(session, std::string(kStart) + ",R,D,R,D,R,D,key:Z,D,key:Z,D,key:Z," + tourist3)["level"], 4);
+    const auto booked = [] {
+        std::string problem;
+        const auto coins = game::CoinData::FromJson(eng::SaveFile::LoadString(game::GameDataManager::CoinsInLevelKey), problem);
+        return coins ? coins->CoinsInLevels : std::vector<game::CoinInLevelData>{};
+    };
+    EXPECT_EQ(booked(), (std::vector<game::CoinInLevelData>{{-1, 3, 3}})) << "under the tourist list, level 3";
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), 3);
+
+    ASSERT_EQ(Last(session, "tap:Menu/GameMenu/TopBar/Pause,tap:SelectLevelPage/Panel/Content/3," + tourist3)["level"], 4);
+    EXPECT_EQ(booked(), (std::vector<game::CoinInLevelData>{{-1, 3, 3}}));
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), 3);
 }
 
 TEST_F(GameSessionTest, ReturningPlayers_ResumeWhereTheyStopped) {
@@ -183,8 +218,7 @@ TEST_F(GameSessionTest, ReturningPlayers_ResumeWhereTheyStopped) {
         EXPECT_EQ(resumed["hud"]["level"], "Level - 2");
     }
     DestroyManagers();
-    // A regular player resumes in the saved theme, whatever its index: even the last one,
-    // which advancing never enters.
+    // A regular player resumes in the saved theme, whatever its index: the last one too.
     WriteProgress(1, 3, false, 1);
     app::GameSession third;
     Start(third);

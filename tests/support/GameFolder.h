@@ -117,6 +117,7 @@ protected:
                                                                    {"CurrentTheme", theme},
                                                                    {"MaxReachedLevel", maxReached},
                                                                    {"TotalCoins", 0},
+                                                                   {"CoinsInLevel", R"({"CoinsInLevels":[]})"},
                                                                    {"TouristUser", tourist}}
                                                        .dump();
         eng::SaveFile::Reload();

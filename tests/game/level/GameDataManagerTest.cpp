@@ -51,7 +51,7 @@ TEST_F(GameDataManagerTest, FirstRun_WritesTheDefaultsAtOnce) {
     EXPECT_EQ(data.MaxReachedLevel(), 1);
 }
 
-TEST_F(GameDataManagerTest, ExistingSave_IsReadBack_MissingKeysTakeTheirDefaults) {
+TEST_F(GameDataManagerTest, ExistingSave_IsReadBack_OneMissingKeyIsDamage_ItsDefaultRead) {
     ExistingSave(7, 2, 9, 14, R"({"CoinsInLevels":[{"ThemeIndex":2,"LevelIndex":7,"Coins":3}]})");
     {
         GameDataManager& data = GameDataManager::instance();
@@ -60,59 +60,71 @@ TEST_F(GameDataManagerTest, ExistingSave_IsReadBack_MissingKeysTakeTheirDefaults
         EXPECT_EQ(data.MaxReachedLevel(), 9);
         EXPECT_EQ(data.TotalCoin(), 14);
         EXPECT_FALSE(data.IsTourist());
-        EXPECT_EQ(data.GetCoinByLevelIndex(7), 3);
+        EXPECT_EQ(data.GetCoinByLevel(2, 7), 3);
+        EXPECT_FALSE(data.KnowsFinishedLevels()) << "a save from before finished levels were kept";
     }
     NewProcess();
-    // Only the tourist flag: the file exists, every other key reads as its default.
+    // Only the tourist flag: the file exists but was not written whole by the game; with no
+    // backup, every other key reads as its default.
     std::filesystem::remove(folder / "SaveFile.json");
     std::filesystem::remove(folder / "SaveFile.json.bak");
     SaveFile::Reload();
     SaveFile::SaveBool("TouristUser", false);
+    eng::LogCapture capture;
     GameDataManager& data = GameDataManager::instance();
+    EXPECT_EQ(capture.Count("damaged"), 1);
     EXPECT_EQ(data.CurrentLevel(), 1);
     EXPECT_EQ(data.CurrentTheme(), 0);
     EXPECT_EQ(data.MaxReachedLevel(), 1);
     EXPECT_EQ(data.TotalCoin(), 0);
     EXPECT_FALSE(data.IsTourist());
-    EXPECT_EQ(data.GetCoinByLevelIndex(1), -1);
+    EXPECT_EQ(data.GetCoinByLevel(0, 1), -1);
     EXPECT_FALSE(SaveFile::KeyExists("CurrentLevel")) << "reading writes nothing";
 }
 
-TEST_F(GameDataManagerTest, GainCoin_BooksPerThemeAndLevel_NeverCapped_SavedAsOrderedJson) {
+TEST_F(GameDataManagerTest, FinishLevel_KeepsTheBestAttemptPerListAndLevel_TheTotalIsTheirSum) {
     GameDataManager& data = GameDataManager::instance();
-    data.PassLevel(3);
-    data.GainCoin(1);
-    data.PassLevel(3);  // a restart builds the level again: the same coin is booked again
-    data.GainCoin(1);
-    data.PassLevel(4);
-    data.GainCoin(2);
-    // A new theme starts at level 0 and shares nothing with theme 0.
-    data.ChangeTheme(1);
-    data.PassLevel(0);
-    data.GainCoin(1);
-    data.ChangeTheme(0);
+    data.FinishLevel(0, 3, 1);
+    data.FinishLevel(0, 3, 1);  // played again: the same coin is not booked twice
+    data.FinishLevel(0, 3, 2);  // a better attempt raises the record by what it gained
+    data.FinishLevel(0, 3, 0);  // a worse one changes nothing
+    data.FinishLevel(0, 4, 2);
+    data.FinishLevel(-1, 3, 1);  // the tourist list shares nothing with theme 0
+    data.FinishLevel(1, 1, 0);   // finished without a coin: no record
 
     EXPECT_EQ(data.TotalCoin(), 5);
-    EXPECT_EQ(data.GetCoinByLevelIndex(3), 2);
-    EXPECT_EQ(data.GetCoinByLevelIndex(4), 2);
-    EXPECT_EQ(data.GetCoinByLevelIndex(0), -1) << "level 0 has coins only under theme 1";
-    EXPECT_EQ(data.GetCoinByLevelIndex(5), -1) << "no record is -1, not 0";
+    EXPECT_EQ(data.GetCoinByLevel(0, 3), 2);
+    EXPECT_EQ(data.GetCoinByLevel(0, 4), 2);
+    EXPECT_EQ(data.GetCoinByLevel(-1, 3), 1);
+    EXPECT_EQ(data.GetCoinByLevel(1, 1), -1) << "no record is -1, not 0";
+    EXPECT_TRUE(data.IsLevelFinished(1, 1));
+    EXPECT_FALSE(data.IsLevelFinished(1, 2));
+    EXPECT_FALSE(data.IsLevelFinished(0, 1));
 
     GameDataManager::DestroyInstance();  // leaving the game scene saves
     EXPECT_EQ(FileOnDisk()["CoinsInLevel"],
               R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":3,"Coins":2},)"
-              R"({"ThemeIndex":0,"LevelIndex":4,"Coins":2},{"ThemeIndex":1,"LevelIndex":0,"Coins":1}]})");
+              R"({"ThemeIndex":0,"LevelIndex":4,"Coins":2},{"ThemeIndex":-1,"LevelIndex":3,"Coins":1}]})");
     EXPECT_EQ(FileOnDisk()["TotalCoins"], 5);
+    EXPECT_EQ(FileOnDisk()["FinishedLevels"],
+              R"({"FinishedLevels":[{"ThemeIndex":-1,"Levels":[3]},{"ThemeIndex":0,"Levels":[3,4]},)"
+              R"({"ThemeIndex":1,"Levels":[1]}]})");
+    GameDataManager& back = GameDataManager::instance();
+    EXPECT_TRUE(back.KnowsFinishedLevels());
+    EXPECT_TRUE(back.IsLevelFinished(0, 4));
+    EXPECT_EQ(back.GetCoinByLevel(-1, 3), 1);
 }
 
-TEST_F(GameDataManagerTest, TouristLevels_BookUnderTheSavedTheme_SharingItsRecords) {
-    ExistingSave(2, 0, 2, 0, R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":2,"Coins":1}]})");
+TEST_F(GameDataManagerTest, FiguresAnOlderSaveHolds_AreReadAsTheyAre) {
+    // Booked twice by an older game: 6 coins on a level of 3.
+    ExistingSave(4, 0, 4, 6, R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":3,"Coins":6}]})");
     GameDataManager& data = GameDataManager::instance();
-    data.SetIsTourist(true);
-    data.PassLevel(2);
-    data.GainCoin(1);
-    EXPECT_EQ(data.GetCoinByLevelIndex(2), 2);
-    ASSERT_EQ(data.Coins().CoinsInLevels.size(), 1u);
+    EXPECT_EQ(data.TotalCoin(), 6);
+    data.FinishLevel(0, 3, 3);
+    EXPECT_EQ(data.GetCoinByLevel(0, 3), 6);
+    EXPECT_EQ(data.TotalCoin(), 6);
+    data.FinishLevel(0, 4, 1);
+    EXPECT_EQ(data.TotalCoin(), 7);
 }
 
 TEST_F(GameDataManagerTest, PassLevel_MakesItCurrent_RaisesTheMaximumOnly_AndSaves) {
@@ -150,8 +162,12 @@ TEST_F(GameDataManagerTest, DamagedSave_IsKeptAside_AndASoundBackupRead) {
         file[key] = std::move(value);
         return file;
     };
-    json noTourist = sound;
-    noTourist.erase("TouristUser");
+    const auto without = [&](const char* key) {
+        json file = sound;
+        file.erase(key);
+        return file;
+    };
+    const json noTourist = without("TouristUser");
     struct Case {
         const char* name;
         json file;
@@ -163,9 +179,14 @@ TEST_F(GameDataManagerTest, DamagedSave_IsKeptAside_AndASoundBackupRead) {
     const Case cases[] = {
         {"WrongTypeWithSoundBackup", with("MaxReachedLevel", "8"), with("CurrentLevel", 5), 5, 8, true},
         {"NoTouristWithSoundBackup", noTourist, with("CurrentLevel", 5), 5, 8, true},
+        // A key the game always writes is missing: its default would be saved over the backup.
+        {"NoCurrentLevelWithSoundBackup", without("CurrentLevel"), with("CurrentLevel", 5), 5, 8, true},
+        {"NoCoinsInLevelWithSoundBackup", without("CoinsInLevel"), with("CurrentLevel", 5), 5, 8, true},
+        {"FinishedLevelsNoTextWithSoundBackup", with("FinishedLevels", 3), with("CurrentLevel", 5), 5, 8, true},
         {"IntTooLargeWithSoundBackup", with("TotalCoins", 1e12), with("CurrentLevel", 5), 5, 8, true},
         // Without a sound backup the usable keys are read and the rest takes its default...
         {"WrongTypeNoBackup", with("MaxReachedLevel", "8"), nullptr, 6, 1, true},
+        {"NoMaxReachedNoBackup", without("MaxReachedLevel"), nullptr, 6, 1, true},
         {"WrongTypeDamagedBackup", with("MaxReachedLevel", "8"), with("CurrentLevel", true), 6, 1, true},
         // ...a backup of a new file holds no progress to take...
         {"WrongTypeNewBackup", with("MaxReachedLevel", "8"), json::object(), 6, 1, true},
@@ -236,6 +257,47 @@ TEST_F(GameDataManagerTest, UnusableCoinsInLevel_GivesNoRecords_OneLogLine_RestI
         EXPECT_EQ(data.CurrentLevel(), 4);
         EXPECT_EQ(data.MaxReachedLevel(), 6);
         EXPECT_EQ(data.TotalCoin(), 11);
+    }
+}
+
+TEST_F(GameDataManagerTest, OutOfRangeFigures_AreClamped_WithOneLineEach) {
+    ExistingSave(4, 0, -3, -20, R"({"CoinsInLevels":[]})");
+    eng::LogCapture capture;
+    GameDataManager& data = GameDataManager::instance();
+    EXPECT_EQ(data.MaxReachedLevel(), 1);
+    EXPECT_EQ(data.TotalCoin(), 0);
+    EXPECT_EQ(capture.Count("\"MaxReachedLevel\": -3 is out of range"), 1);
+    EXPECT_EQ(capture.Count("\"TotalCoins\": -20 is out of range"), 1);
+    data.PassLevel(4);
+    EXPECT_EQ(FileOnDisk()["TotalCoins"], 0) << "saved back clamped";
+}
+
+TEST_F(GameDataManagerTest, UnusableFinishedLevels_KeepsWhatReads_OneLogLine) {
+    struct Case {
+        const char* text;
+        size_t kept;  // levels finished in theme 0
+        bool logged;
+    };
+    const Case cases[] = {
+        {"not json", 0, true},
+        {"[]", 0, true},
+        {R"({"FinishedLevels":{}})", 0, true},
+        {"{}", 0, false},
+        {R"({"FinishedLevels":[{"ThemeIndex":0,"Levels":[1,2,"x",3.5]},{"Levels":[4]},7]})", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NewProcess();
+        ExistingSave(4, 0, 6, 11, R"({"CoinsInLevels":[]})");
+        SaveFile::SaveString("FinishedLevels", c.text);
+        SaveFile::Reload();
+        eng::LogCapture capture;
+        GameDataManager& data = GameDataManager::instance();
+        EXPECT_EQ(data.Finished().Levels.contains(0) ? data.Finished().Levels.at(0).size() : 0u, c.kept);
+        EXPECT_EQ(capture.Count("FinishedLevels"), c.logged ? 1 : 0);
+        EXPECT_EQ(data.CurrentLevel(), 4);
+        EXPECT_TRUE(data.KnowsFinishedLevels());
+        GameDataManager::DestroyInstance();
     }
 }
 

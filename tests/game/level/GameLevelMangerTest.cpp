@@ -8,6 +8,10 @@
 
 #include "app/GameSession.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/storage/SaveFile.h"
 #include "engine/render/Light2D.h"
 #include "game/core/EventManager.h"
 #include "game/grid/InputController.h"
@@ -15,6 +19,8 @@
 #include "game/level/GameDataManager.h"
 #include "game/level/HintManager.h"
 #include "game/level/Room.h"
+#include "game/ui/LevelSelectButton.h"
+#include "game/ui/SelectLevelPage.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
@@ -45,6 +51,8 @@ protected:
     game::GameLevelManger* Levels() { return session.engine().FindObjectOfType<game::GameLevelManger>(); }
     std::string Scene() { return session.engine().activeScene().name(); }
     int Level() { return Levels() && Levels()->currentRoom() ? Levels()->currentRoom()->level() : -100; }
+    game::SelectLevelPage* Page() { return session.engine().FindObjectOfType<game::SelectLevelPage>(true); }
+    game::LevelState State(int level) { return Page()->Buttons().at(static_cast<size_t>(level - 1))->levelState; }
     void Load(int level, bool isFirst) {
         EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, level, isFirst);
         Steps("wait:6");
@@ -67,15 +75,15 @@ TEST_F(GameLevelMangerTest, FinishingTheTouristLevels_StartsThemeZeroAtItsFirstE
     EXPECT_EQ(GameDataManager::instance().PlayedLevelCounts(), loadsBefore + 2) << "the outer and the nested load";
 }
 
-TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastButOneTheme) {
+TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastTheme) {
     struct Case {
         std::vector<testsupport::TestList> themes;
         std::string script;  // from the first tourist level on
         int themesPlayed;
     };
     const std::vector<Case> cases = {
-        {{{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}}, "D,R,D,R,U,D,R,D", 2},
-        {{{{"levels/test/two_coins"}}}, "D,R", 0},
+        {{{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}}, "D,R,D,R,U,D,R,D,D,R", 3},
+        {{{{"levels/test/two_coins"}}}, "D,R,D,R,U,D", 1},
     };
     for (const Case& c : cases) {
         UseCatalogue({{"levels/test/down_right"}}, c.themes);
@@ -177,6 +185,96 @@ TEST_F(GameLevelMangerTest, ARestartDuringTheSlideIn_LeavesOneRoomAndOneFigure) 
     EXPECT_EQ(rooms.size(), 1u);
     EXPECT_EQ(figures.size(), 1u);
     EXPECT_EQ(Level(), 1);
+}
+
+// The hint holds the figure: the level selection opened and closed during the walk leaves it
+// held and hidden, and when the walk is over the figure moves again.
+TEST_F(GameLevelMangerTest, TheLevelSelectionOpenedDuringAHintWalk_HandsTheFigureBackWhenTheWalkEnds) {
+    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}}, {{{"levels/test/two_coins"}}});
+    Begin();
+    Steps("D");  // into the lava: the hint is offered
+    EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintPlayerMove);
+    session.engine().RunFrames(60);
+    eng::GameObject* figure = Levels()->currentRoom()->player();
+    ASSERT_NE(figure, nullptr);
+    EventManager::instance().TriggerEvent(EventDefineEnum::OpenSelectLevelPage);
+    Page()->HidePage();
+    EXPECT_FALSE(game::InputController::CanMove);
+    session.platform().PressKey(eng::KeyCode::RightArrow);
+    session.engine().RunFrames(5);
+    EXPECT_FALSE(figure->activeSelf()) << "hidden until the walk ends";
+
+    Steps("wait:10");  // the walk is over
+    ASSERT_TRUE(game::InputController::CanMove);
+    ASSERT_TRUE(figure->activeInHierarchy());
+    const glm::vec3 before = figure->transform()->position();
+    Steps("R");
+    EXPECT_NE(figure->transform()->position(), before);
+}
+
+// A new theme is entered as level 0; its first level books its coin under its own number, and
+// the level selection shows the new list's levels, not the tourist ones.
+TEST_F(GameLevelMangerTest, ANewThemesFirstLevel_BooksUnderItsOwnNumber_AndTheSelectionFollowsTheList) {
+    UseCatalogue({{"levels/test/down_right"}}, {{{"levels/test/coin_pocket", "levels/test/two_coins"}, {1, 2}}, {{"levels/test/lava_corner"}}});
+    Begin();
+    Steps("D,R,tap:Menu/GameMenu/TopBar/Pause");
+    ASSERT_EQ(Page()->Buttons().size(), 2u);
+    EXPECT_TRUE(Page()->Buttons()[0]->IsPlaying());
+    EXPECT_EQ(State(1), game::LevelState::unlocked);
+    EXPECT_EQ(State(2), game::LevelState::locked) << "not played yet";
+    Steps("tap:SelectLevelPage/Panel/Content/2");
+    EXPECT_EQ(Level(), 1);
+    Steps("tap:SelectLevelPage/Panel/Close,R,D,L");  // its coin on the way
+    ASSERT_EQ(Level(), 2);
+    EXPECT_EQ(GameDataManager::instance().GetCoinByLevel(0, 1), 1);
+    EXPECT_EQ(GameDataManager::instance().GetCoinByLevel(0, 0), -1);
+    Steps("tap:Menu/GameMenu/TopBar/Pause");
+    EXPECT_EQ(State(1), game::LevelState::completed);
+    EXPECT_TRUE(Page()->Buttons()[1]->IsPlaying());
+}
+
+TEST_F(GameLevelMangerTest, ASavedThemeOrLevelOutOfRange_IsClampedWithOneLine_AndSavedSo) {
+    struct Case {
+        int level, theme;
+        int playedTheme, playedLevel, savedLevel;
+    };
+    // Four themes of one level each.
+    const Case cases[] = {{1, 99, 3, 1, 1}, {-7, 1, 1, 1, 0}, {5, 0, 0, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " in theme " + std::to_string(c.theme));
+        UseFlowCatalogue();
+        WriteProgress(c.level, c.theme, false, 1);
+        eng::LogCapture capture;
+        app::GameSession run;
+        std::string error;
+        ASSERT_TRUE(run.Start(error)) << error;
+        ASSERT_TRUE(run.Step(kStart, error)) << error;
+        auto* levels = run.engine().FindObjectOfType<game::GameLevelManger>();
+        EXPECT_EQ(levels->themeIndex(), c.playedTheme);
+        EXPECT_EQ(levels->currentRoom()->level(), c.playedLevel);
+        EXPECT_EQ(capture.Count("is out of range"), 1);
+        EXPECT_EQ(eng::SaveFile::LoadInt(GameDataManager::CurrentThemeKey), c.playedTheme);
+        EXPECT_EQ(eng::SaveFile::LoadInt(GameDataManager::CurrentLevelKey), c.savedLevel);
+        run.Stop();
+        DestroyManagers();
+        ForgetProgress();
+    }
+}
+
+// A save from before finished levels were kept: what lies before the saved level counts as finished.
+TEST_F(GameLevelMangerTest, AnOlderSave_CountsTheLevelsBeforeTheSavedOneAsFinished) {
+    UseCatalogue({{"levels/test/down_right"}},
+                 {{{"levels/test/two_coins", "levels/test/lava_corner"}}, {{"levels/test/two_coins", "levels/test/lava_corner", "levels/test/down_right"}}});
+    WriteProgress(3, 1, false, 9);
+    Begin();
+    const GameDataManager& progress = GameDataManager::instance();
+    EXPECT_TRUE(progress.IsLevelFinished(-1, 1));
+    EXPECT_TRUE(progress.IsLevelFinished(0, 2));
+    EXPECT_TRUE(progress.IsLevelFinished(1, 2));
+    EXPECT_FALSE(progress.IsLevelFinished(1, 3)) << "the level being played";
+    Steps("tap:Menu/GameMenu/TopBar/Pause");
+    EXPECT_EQ(State(1), game::LevelState::completed);
+    EXPECT_TRUE(Page()->Buttons()[2]->IsPlaying());
 }
 
 } // namespace

@@ -246,8 +246,9 @@ TEST_F(RoomTest, EntranceRoads_DelayHintAndAdCheck) {
 TEST_F(RoomTest, EndLevel_SlidesOutReportsThenAsksForTheNextLevel) {
     ads->results.assign(1, eng::ShowResult::Finished);
     game::GameDataManager::instance().PassLevel(5);
-    game::GameDataManager::instance().GainCoin(2);
+    game::GameDataManager::instance().FinishLevel(3, 5, 2);  // an earlier attempt's record
     eng::Ref<Room> room = MakeRoom("Level_05");
+    room->SetLevelList(3);
     room->Initiliaze(true, 5, false);
     Seconds(4.1f);  // spawned and walked in
     eng::Ref<game::PlayerMovement> figure = Figure(room.Get());

@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/EventManager.h"
-#include "game/level/GameDataManager.h"
 #include "game/level/RoomMap.h"
 #include "game/objects/Coins.h"
 #include "game/objects/Key.h"
@@ -25,13 +24,11 @@ using testsupport::PlaceTemplate;
 
 namespace {
 
-// Stands in for the level manager, which books every coin into the saved progress; remembers
-// where the figure was when each coin came in.
+// Remembers where the figure was when each coin came in.
 std::vector<glm::vec2> g_coinsAt;
 PlayerMovement* g_player = nullptr;
 void OnGainCoin() {
     g_coinsAt.push_back(g_player ? glm::vec2(g_player->transform()->position()) : glm::vec2(-1.0f));
-    GameDataManager::instance().GainCoin(1);
 }
 
 class CollectibleTest : public testsupport::PlayerTest {
@@ -74,11 +71,6 @@ TEST_F(CollectibleTest, FigurePassingOverCollectsTheCoinAndTheKeyOnTheirCells) {
     EXPECT_TRUE(key->activeSelf()) << "the figure shows the key it carries";
     EXPECT_FALSE(coin);
     EXPECT_FALSE(keyItem);
-
-    // Saved progress books the coin for the current level.
-    auto& progress = GameDataManager::instance();
-    EXPECT_EQ(progress.TotalCoin(), 1);
-    EXPECT_EQ(progress.GetCoinByLevelIndex(progress.CurrentLevel()), 1);
 }
 
 TEST_F(CollectibleTest, ThrowOntoTheFigureIsPickedUp) {
@@ -213,7 +205,6 @@ TEST_F(CollectiblesMapTest, FigureKnocksCollectsAndBurnsTheItemsOfTheMap) {
     EXPECT_EQ(Position(), glm::vec2(6.5f, 4.5f));
     EXPECT_FALSE(thrownCoin);
     EXPECT_EQ(g_coinsAt.size(), 2u);
-    EXPECT_EQ(GameDataManager::instance().TotalCoin(), 2);
     EXPECT_EQ(player->inventory, std::vector<CollectibleType>{CollectibleType::Key});
 
     // Down onto the second table: its key is knocked towards the lava and burns.

@@ -120,7 +120,7 @@ TEST_F(AnalyticsManagerTest, SessionCount_SaturatesAtItsLargestValue) {
 TEST_F(AnalyticsManagerTest, LogEvent_PairsNamesAndValues_AddsThePlatform) {
     AnalyticsManager& manager = AnalyticsManager::instance();
     analytics->events.clear();
-    const std::string coins = std::to_string(GameDataManager::instance().GetCoinByLevelIndex(8));
+    const std::string coins = std::to_string(GameDataManager::instance().GetCoinByLevel(0, 8));
     manager.LogEvent(" LevelData", {"Coins", coins, "DeathInLevel", "2", "Swipes", "14"});
     manager.LogEvent(" LevelProgression", {"LevelsCompleted", "Level_08", "Platform", "mine"});
     eng::LogCapture capture;

@@ -69,12 +69,17 @@ protected:
         GameServicesTest::TearDown();
     }
 
-    // A saved game before the catalogue is read, as the level manager reads it.
-    static void Saved(int maxReachedLevel, const std::string& coinsInLevel, bool tourist = true) {
-        eng::SaveFile::SaveBool("TouristUser", tourist);
-        eng::SaveFile::SaveInt("CurrentLevel", maxReachedLevel);
-        eng::SaveFile::SaveInt("MaxReachedLevel", maxReachedLevel);
+    // A saved game before the catalogue is read, as the level manager reads it: every key the
+    // game writes.
+    static void Saved(int currentLevel, const std::string& coinsInLevel, bool tourist = true,
+                      const std::string& finishedLevels = R"({"FinishedLevels":[]})", int theme = 0) {
+        eng::SaveFile::SaveInt("CurrentLevel", currentLevel);
+        eng::SaveFile::SaveInt("CurrentTheme", theme);
+        eng::SaveFile::SaveInt("MaxReachedLevel", currentLevel);
+        eng::SaveFile::SaveInt("TotalCoins", 0);
         eng::SaveFile::SaveString("CoinsInLevel", coinsInLevel);
+        eng::SaveFile::SaveBool("TouristUser", tourist);
+        eng::SaveFile::SaveString("FinishedLevels", finishedLevels);
     }
 
     // The catalogue comes from a folder of its own; the templates stay the game's.
