@@ -74,8 +74,13 @@ bool GameSettingMenu::CanRestart() const {
     return !room || !room->isMoving();
 }
 
-// Leaving the scene disposes the level manager, which saves the progress.
-void GameSettingMenu::OnClickBackHomeButton() { SceneController::Instance()->GotoGameMenu(); }
+// Leaving the scene disposes the level manager, which saves the progress. Not while the room
+// slides out: the level it leaves for is not recorded until it is built.
+void GameSettingMenu::OnClickBackHomeButton() {
+    const auto* levels = eng::FindObjectOfType<GameLevelManger>();
+    if (const Room* room = levels ? levels->currentRoom() : nullptr; room && room->isLeaving()) return;
+    SceneController::Instance()->GotoGameMenu();
+}
 
 void GameSettingMenu::OnClickCloseGameButton() { eng::Application::Quit(); }
 

@@ -23,8 +23,10 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
 #include "game/level/GameDataManager.h"
+#include "game/level/GameLevelManger.h"
 #include "game/level/LevelThemeDatabase.h"
 #include "game/level/LevelThemeDatabaseManager.h"
+#include "game/level/Room.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
@@ -283,7 +285,18 @@ TEST_F(GameSessionTest, MenuLeadsBackToTheTitle_SavingTheProgress_AndStartResume
     UseFlowCatalogue();
     app::GameSession session;
     Start(session);
-    const ordered_json second = Last(session, std::string(kStart) + ",D,R");
+    Last(session, std::string(kStart) + ",D");
+    // Into the exit, and the house button while the room slides out: the finished level is
+    // not left unrecorded, the menu waits for the next one to stand.
+    session.platform().PressKey(eng::KeyCode::RightArrow);
+    const auto leaving = [&] {
+        auto* levels = session.engine().FindObjectOfType<game::GameLevelManger>();
+        return levels && levels->currentRoom() && levels->currentRoom()->isLeaving();
+    };
+    for (int frame = 0; frame < 600 && !leaving(); ++frame) session.engine().Frame(eng::Engine::kFixedStep);
+    ASSERT_TRUE(leaving());
+    const ordered_json second = Last(session, kHome);
+    EXPECT_EQ(second["scene"], "LevelScene");
     ASSERT_EQ(second["level"], 2);
     Last(session, "R");
     ForgetProgress();  // what follows on disk was written by leaving
