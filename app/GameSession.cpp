@@ -136,6 +136,10 @@ void GameSession::Stop() {
 }
 
 bool GameSession::Step(const std::string& input, std::string& error) {
+    if (Quit()) {
+        error = "the game has quit";
+        return false;
+    }
     _recorder.Clear();
     if (auto key = SwipeKey(input)) {
         _platform->PressKey(*key);
@@ -214,6 +218,7 @@ bool GameSession::EndAd(const std::string& how, std::string& error) {
 }
 
 bool GameSession::AtRest() const {
+    if (Quit()) return true;
     if (_engine->scenes().HasPendingLoad()) return false;
     if (eng::LocalAdsService* ads = LocalAds(); ads && ads->IsShowing()) return true;
     auto* levels = _engine->FindObjectOfType<game::GameLevelManger>();
@@ -240,6 +245,7 @@ nlohmann::ordered_json GameSession::Report(int step, const std::string& input) c
     line["step"] = step;
     line["input"] = input;
     line["scene"] = _engine->activeScene().name();
+    line["quit"] = Quit();
     auto* levels = _engine->FindObjectOfType<game::GameLevelManger>();
     const game::Room* room = levels ? levels->currentRoom() : nullptr;
     line["theme"] = levels ? nlohmann::ordered_json(levels->themeIndex()) : nullptr;

@@ -38,6 +38,8 @@ public:
     bool Shot(const std::string& path, std::string& error);
     // Ends the game as quitting does: the scene goes and progress is saved.
     void Stop();
+    // The game asked to quit (its quit button): it takes no more steps.
+    bool Quit() const { return _engine && _engine->quitRequested(); }
 
     eng::Engine& engine() { return *_engine; }
     eng::HeadlessPlatform& platform() { return *_platform; }

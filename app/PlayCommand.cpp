@@ -61,6 +61,7 @@ int RunPlay(const PlayOptions& options) {
             }
             ++taken;
             std::printf("%s\n", session.Report(taken, step).dump().c_str());
+            if (session.Quit()) break;
         }
     }
     // The session has ended, and with it the last save.

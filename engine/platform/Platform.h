@@ -23,6 +23,8 @@ public:
     // Hands a web address to the system's browser; false when this platform cannot. Never
     // through a shell: the address may come from remote data.
     virtual bool OpenURL(const std::string& /*url*/) { return false; }
+    // Whether the game may offer to quit. A phone or a browser closes an app its own way.
+    virtual bool CanQuit() const { return true; }
 };
 
 } // namespace eng

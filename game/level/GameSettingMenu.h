@@ -14,7 +14,8 @@ namespace game {
 class GameSetttingsPage;
 
 // The in-game menu: restart the level, open the level selection, open the settings page (built
-// on first use). Its other buttons are wired in data.
+// on first use), go back to the title, and quit where the platform lets a game quit. Its other
+// buttons are wired in data.
 class GameSettingMenu : public eng::Component {
     ENG_COMPONENT(GameSettingMenu)
 
@@ -26,8 +27,14 @@ public:
     void Initialize();
     void Dispose();
     void OnPauseGameButton();
+    // Does nothing while restarting is not allowed (CanRestart).
     void OnClickRestartButton();
     void OnClickSettingButton();
+    void OnClickBackHomeButton();
+    void OnClickCloseGameButton();
+    // Not while a page is up, nor while the room slides in or out: a room leaving through its
+    // exit would be called back and the finished level played again.
+    bool CanRestart() const;
 
     // None until the settings were first opened.
     GameSetttingsPage* SettingsPage() const { return _gameSetting.Get(); }
@@ -46,6 +53,8 @@ private:
     int _pauseToken = 0;
     int _restartToken = 0;
     int _settingToken = 0;
+    int _backHomeToken = 0;
+    int _closeGameToken = 0;
 };
 
 } // namespace game

@@ -72,6 +72,10 @@ public:
     bool isLoadingLevel() const { return _isLoadingLevel; }
     // Initialised and not yet let the figure in: it does not hear load requests meanwhile.
     bool isEntering() const { return _isEntering; }
+    // Sliding out, after its exit or for another level.
+    bool isLeaving() const { return _isLoadingLevel || _outroTween.IsActive(); }
+    // Sliding in, waiting to let the figure in, or sliding out.
+    bool isMoving() const { return _isEntering || _introTween.IsActive() || isLeaving(); }
     // A figure built for this room without its entrance (tools, tests): the room keeps it.
     void AdoptPlayer(eng::GameObject* player) { _player = player; }
 

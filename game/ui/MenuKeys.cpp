@@ -17,10 +17,16 @@ bool Shown(const eng::Canvas* canvas) { return canvas && canvas->isActiveAndEnab
 } // namespace
 
 void MenuKeys::Update(float /*dt*/) {
-    if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
+    const bool escape = eng::Input::GetKeyDown(eng::KeyCode::Escape);
+    const bool restart = eng::Input::GetKeyDown(eng::KeyCode::R);
+    if (!escape && !restart) return;
     const GameUIManager* ui = eng::FindObjectOfType<GameUIManager>();
     if (!ui) return;
     GameSettingMenu* menu = ui->_gameSettingMenu.Get();
+    if (!escape) {
+        if (menu) menu->OnClickRestartButton();
+        return;
+    }
     if (GameSetttingsPage* settings = menu ? menu->SettingsPage() : nullptr; settings && Shown(settings->_canvas.Get())) {
         settings->Hide();
         return;

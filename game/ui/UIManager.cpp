@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/data/FieldVisitor.h"
+#include "engine/ui/Navigation.h"
 #include "game/level/SceneController.h"
 #include "game/ui/GameStartButton.h"
 
@@ -14,6 +15,10 @@ void UIManager::Reflect(eng::FieldVisitor& f) {
 void UIManager::Awake() {
     if (GameStartButton* start = _startButton.Get())
         _startToken = start->OnPointerDownEvent.AddListener([this] { StartGame(); });
+}
+
+void UIManager::Start() {
+    if (GameStartButton* start = _startButton.Get()) eng::Navigation::SetFocus(start->gameObject());
 }
 
 void UIManager::OnDestroy() {

@@ -8,13 +8,15 @@ namespace game {
 
 class GameStartButton;
 
-// The title screen's manager: a press on the start button goes to the game scene.
+// The title screen's manager: a press on the start button goes to the game scene. The title
+// opens with the focus on Start, so one Return (a gamepad's A) starts the game.
 class UIManager : public eng::Component {
     ENG_COMPONENT(UIManager)
 
 public:
     void Reflect(eng::FieldVisitor& f) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     eng::Ref<GameStartButton> _startButton;

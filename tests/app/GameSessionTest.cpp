@@ -15,7 +15,9 @@
 
 #include "app/Solver.h"
 #include "app/SolverSandbox.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/services/SqliteAnalyticsStore.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -23,8 +25,10 @@
 #include "game/level/CoinData.h"
 #include "game/level/FinishedLevels.h"
 #include "game/level/GameDataManager.h"
+#include "game/level/GameLevelManger.h"
 #include "game/level/LevelThemeDatabase.h"
 #include "game/level/LevelThemeDatabaseManager.h"
+#include "game/level/Room.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
@@ -34,6 +38,8 @@ using nlohmann::ordered_json;
 constexpr const char* kStart = "tap:Title/TitleScreen/Start";
 constexpr const char* kHintButton = "tap:Hud/HintButton/Button";
 constexpr const char* kRestart = "tap:Menu/GameMenu/TopBar/Restart";
+constexpr const char* kHome = "tap:Menu/GameMenu/Home";
+constexpr const char* kQuit = "tap:Menu/GameMenu/Quit";
 
 // The swipes a hint walks: one per stop, the way from the last stop to it (y grows upwards). A
 // pause (two equal stops) bumps a door, chest, block or the exit without moving: its direction is
@@ -307,6 +313,68 @@ TEST_F(GameSessionTest, MenuRestartsTheLevel_OpensTheLevelSelection_AndStoresSet
     EXPECT_EQ(held["player"]["cell"], chosen["player"]["cell"]);
     Last(session, "tap:Menu/GameMenu/Pages/SettingsPage/Panel/Close");
     EXPECT_NE(Last(session, "D")["player"]["cell"], chosen["player"]["cell"]);
+}
+
+TEST_F(GameSessionTest, MenuLeadsBackToTheTitle_SavingTheProgress_AndStartResumesThere) {
+    UseFlowCatalogue();
+    app::GameSession session;
+    Start(session);
+    Last(session, std::string(kStart) + ",D");
+    // Into the exit, and the house button while the room slides out: the finished level is
+    // not left unrecorded, the menu waits for the next one to stand.
+    session.platform().PressKey(eng::KeyCode::RightArrow);
+    const auto leaving = [&] {
+        auto* levels = session.engine().FindObjectOfType<game::GameLevelManger>();
+        return levels && levels->currentRoom() && levels->currentRoom()->isLeaving();
+    };
+    for (int frame = 0; frame < 600 && !leaving(); ++frame) session.engine().Frame(eng::Engine::kFixedStep);
+    ASSERT_TRUE(leaving());
+    const ordered_json second = Last(session, kHome);
+    EXPECT_EQ(second["scene"], "LevelScene");
+    ASSERT_EQ(second["level"], 2);
+    Last(session, "R");
+    ForgetProgress();  // what follows on disk was written by leaving
+
+    const ordered_json home = Last(session, kHome);
+    EXPECT_EQ(home["scene"], "GameStart");
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::CurrentLevelKey), 2);
+    EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::MaxReachedLevelKey), 2);
+
+    const ordered_json resumed = Last(session, "key:Return");
+    EXPECT_EQ(resumed["scene"], "LevelScene");
+    EXPECT_EQ(resumed["level"], 2);
+    EXPECT_EQ(resumed["hud"]["level"], "Level - 2");
+    EXPECT_EQ(resumed["player"]["cell"], second["player"]["cell"]) << "at the start of the level";
+    // The new scene plays as the first did: one room per level, the next one after the exit.
+    const ordered_json third = Last(session, "R,D,L");
+    EXPECT_EQ(third["level"], 3);
+    EXPECT_EQ(std::count(third["events"].begin(), third["events"].end(), "LoadGameByLevel"), 1);
+    eng::GameObject* game = nullptr;
+    for (const auto& root : session.engine().activeScene().roots())
+        if (root->Name() == "Game") game = root.get();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->transform()->Find("LevelRoot")->childCount(), 1);
+}
+
+// A desktop offers to quit; a phone or a browser, which close the game their own way, does not.
+TEST_F(GameSessionTest, QuitButton_EndsTheGame_OnlyWhereThePlatformLetsIt) {
+    for (const bool canQuit : {true, false}) {
+        DestroyManagers();
+        app::GameSession session;
+        session.platform().SetCanQuit(canQuit);
+        Start(session);
+        Last(session, kStart);
+        const eng::Transform* menu = nullptr;
+        for (const auto& root : session.engine().activeScene().roots())
+            if (root->Name() == "Menu") menu = root->transform();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->Find("GameMenu/Quit")->gameObject()->activeInHierarchy(), canQuit);
+
+        const ordered_json tapped = Last(session, kQuit);
+        EXPECT_EQ(tapped["quit"], canQuit);
+        std::string error;
+        EXPECT_EQ(session.Step("D", error), !canQuit) << "a game that quit takes no more steps";
+    }
 }
 
 TEST_F(GameSessionTest, TheTitleScreenStartsTheAnalyticsSession) {

@@ -45,6 +45,20 @@ TEST_F(PlayCommandTest, PrintsALinePerStep_ThenTheProgressTheSaveFileHolds) {
     EXPECT_EQ(lines[3]["progress"]["TouristUser"], true);
 }
 
+// The menu's power button ends the game: the play ends with it, as done, its progress saved.
+TEST_F(PlayCommandTest, TheQuitButton_EndsThePlay) {
+    UseFlowCatalogue();
+    std::vector<nlohmann::json> lines;
+    ASSERT_EQ(Run("tap:Title/TitleScreen/Start,D,R,tap:Menu/GameMenu/Quit,D,R", lines), 0);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2]["quit"], false);
+    EXPECT_EQ(lines[3]["quit"], true);
+    EXPECT_EQ(lines[4]["done"], true);
+    EXPECT_EQ(lines[4]["steps"], 4) << "nothing is played after the quit";
+    EXPECT_EQ(lines[4]["saved"], true);
+    EXPECT_EQ(lines[4]["progress"]["CurrentLevel"], 2);
+}
+
 TEST_F(PlayCommandTest, ABadStepStopsThePlayWithExitCodeTwo) {
     for (const char* script : {"tap:Title/TitleScreen/Start,sideways", "tap:Title/NoSuchButton"}) {
         std::vector<nlohmann::json> lines;

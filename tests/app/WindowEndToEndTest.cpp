@@ -32,6 +32,39 @@ int PixelsThatDiffer(const eng::Picture& a, const eng::Picture& b) {
     return n;
 }
 
+// The menu's power button closes the window: the program ends by itself, and the progress is saved.
+TEST(WindowEndToEndTest, ThePowerButtonQuits) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh)";
+    std::string pattern = ::testing::TempDir() + "tumbledown-quit-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    // A 960x540 window shows the 1920x1080 layout at half size: Start as above, the power button
+    // 842 pixels from the left and 46 from the bottom.
+    std::ofstream(dir / "run.sh") << "set -u\n"
+                                  << "export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy\n"
+                                  << "unset SDL_VIDEODRIVER\n"
+                                  << "'" TD_PROGRAM "' --data-dir '" << dir.string() << "' --size 960x540 > '"
+                                  << (dir / "log.txt").string() << "' 2>&1 &\n"
+                                  << "pid=$!\n"
+                                  << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
+                                  << "sleep 1\n"
+                                  << "xdotool mousemove --window $win 480 351 click 1\n"
+                                  << "sleep 5; xdotool mousemove --window $win 842 494 click 1\n"
+                                  << "for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done\n"
+                                  << "if kill -0 $pid 2>/dev/null; then kill -KILL $pid; exit 9; fi\n"
+                                  << "wait $pid\n";
+    const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
+    std::stringstream log;
+    const int status = std::system(command.c_str());
+    log << std::ifstream(dir / "log.txt").rdbuf();
+    EXPECT_EQ(status, 0) << "the program did not end by itself, or not cleanly:\n" << log.str();
+    std::stringstream save;
+    save << std::ifstream(dir / "SaveFile.json").rdbuf();
+    EXPECT_NE(save.str().find("\"CurrentLevel\""), std::string::npos) << save.str();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 TEST(WindowEndToEndTest, AClickStarts_AKeySlidesTheFigure_AndEscapeOpensTheMenu) {
     if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh)";
     std::string pattern = ::testing::TempDir() + "tumbledown-window-XXXXXX";

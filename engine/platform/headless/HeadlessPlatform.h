@@ -30,11 +30,15 @@ public:
     // Logs and remembers the address instead of opening it.
     bool OpenURL(const std::string& url) override;
     const std::vector<std::string>& openedUrls() const { return _openedUrls; }
+    // A desktop by default; tests play a phone.
+    bool CanQuit() const override { return _canQuit; }
+    void SetCanQuit(bool canQuit) { _canQuit = canQuit; }
 
 private:
     glm::ivec2 _screen;
     std::deque<InputEvents> _script;
     std::vector<std::string> _openedUrls;
+    bool _canQuit = true;
 };
 
 } // namespace eng

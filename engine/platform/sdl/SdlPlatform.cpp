@@ -324,6 +324,11 @@ bool SdlPlatform::OpenURL(const std::string& url) {
     return _openUrl(url);
 }
 
+bool SdlPlatform::CanQuit() const {
+    const std::string_view platform = SDL_GetPlatform();
+    return platform != "Android" && platform != "iOS" && platform != "Emscripten";
+}
+
 void SdlPlatform::SetFullscreen(bool on) {
     if (on == _fullscreen) return;
     // The windowed size first, before the screen's size replaces it.

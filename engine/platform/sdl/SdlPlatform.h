@@ -49,6 +49,8 @@ public:
     bool IsHeadless() const override { return false; }
     // Only "https://" addresses reach the browser; anything else is refused with one error line.
     bool OpenURL(const std::string& url) override;
+    // False on a phone or in a browser, where the system closes the game.
+    bool CanQuit() const override;
 
     // True while the window is minimised: the program then gives the engine no time.
     bool paused() const { return _paused; }
