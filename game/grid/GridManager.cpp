@@ -21,6 +21,7 @@
 #include "game/objects/Lava.h"
 #include "game/objects/MovingBlock.h"
 #include "game/objects/SinkPad.h"
+#include "game/objects/Stairs.h"
 #include "game/objects/Wall.h"
 
 namespace game {
@@ -38,6 +39,12 @@ bool SameVector(glm::vec2 a, glm::vec2 b) {
 bool IsHorizontal(glm::vec2 dir) { return SameVector(dir, {1.0f, 0.0f}) || SameVector(dir, {-1.0f, 0.0f}); }
 
 bool IsMovingBlock(const InteractableObject* object) { return dynamic_cast<const MovingBlock*>(object) != nullptr; }
+
+// Stairs of the floor below that lead to `floor` (either way) carry a figure standing on them there.
+bool StairsHold(const InteractableObject* object, int floor) {
+    const auto* stairs = dynamic_cast<const Stairs*>(object);
+    return stairs && (stairs->_targetFloorIndex == floor || stairs->currentFloor() == floor);
+}
 
 bool HasSinkPad(const InteractableObject* object) { return object->gameObject()->GetComponent<SinkPad>() != nullptr; }
 
@@ -294,6 +301,13 @@ void GridManager::CheckFloor(ProbeSpace& space, bool groundThere, const glm::ive
     if (groundThere) {
         // Standing on a block of the floor below lifts the figure a row.
         made(onBlock ? T + glm::ivec3(0, 1, 0) : T, dir, MoveType::Slide);
+        return;
+    }
+    if (T == S && StairsHold(startObject, F)) {
+        // The figure's own cell, on stairs that lead to this floor: they hold it here as ground
+        // would, so it goes on along this floor. Falling from them would look at the floor below
+        // from a cell behind the figure and could send it against the swipe.
+        made(T, dir, MoveType::Slide);
         return;
     }
 

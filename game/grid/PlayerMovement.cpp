@@ -406,8 +406,9 @@ void PlayerMovement::SaveRestState(RestStateWriter& out) const {
     out.Put(static_cast<std::int32_t>(inventory.size()));
     for (CollectibleType item : inventory) out.Put(static_cast<std::int32_t>(item));
     out.Put(sortingGroup ? sortingGroup->sortingOrder : 0);
-    out.PutFloat(playerAnimator ? playerAnimator->GetFloat("xMovement") : 0.0f);
-    out.PutFloat(playerAnimator ? playerAnimator->GetFloat("yMovement") : 0.0f);
+    // Which way the figure faces is all a bump into a wall changes: a look, not play.
+    out.PutLookFloat(playerAnimator ? playerAnimator->GetFloat("xMovement") : 0.0f);
+    out.PutLookFloat(playerAnimator ? playerAnimator->GetFloat("yMovement") : 0.0f);
 }
 
 void PlayerMovement::LoadRestState(RestStateReader& in) {

@@ -38,7 +38,16 @@ void MoveHistory::Update(float /*dt*/) {
 
 void MoveHistory::LateUpdate() {
     // After the frame's routines and tweens, so a move is counted in the frame it ends.
-    if (_pending && _room && _room->IsAtRest()) Settle();
+    if (!_pending || !_room) return;
+    if (_room->IsAtRest()) {
+        Settle();
+    } else if (_room->hasReachedExit()) {
+        // The room slides out without coming to rest: the swipe into the exit counts now, while
+        // the HUD still shows this room.
+        _entries.push_back(std::move(*_pending));
+        _pending.reset();
+        Notify();
+    }
 }
 
 PlayerMovement* MoveHistory::Figure() const {
@@ -63,8 +72,8 @@ void MoveHistory::OnSwipe(Direction /*direction*/) {
 void MoveHistory::Settle() {
     Entry started = std::move(*_pending);
     _pending.reset();
-    // A swipe against a wall changes nothing: there is nothing to take back.
-    if (_room->CaptureState() == started.state) return;
+    // A swipe against a wall changes nothing but the figure's facing: nothing to take back.
+    if (_room->CaptureState().SameInPlay(started.state)) return;
     _entries.push_back(std::move(started));
     Notify();
 }

@@ -15,7 +15,8 @@ class PlayerMovement;
 class Room;
 
 // The rest states of one attempt at a room, oldest first: every swipe that changes the room
-// adds the state it started from, and Undo goes back one. Swipes the figure takes before the
+// (more than the way the figure faces) adds the state it started from, and Undo goes back one;
+// the swipe into the exit counts as the room slides out. Swipes the figure takes before the
 // room has come to rest (a carried key still blinking, a table still shaking) have no rest state
 // between them, so they are one entry. It lives on the room's object: a restart or a respawn,
 // which build a new room, start with an empty history.

@@ -70,6 +70,8 @@ public:
     eng::GameObject* player() const { return _player.Get(); }
     // Another level has been asked for: by this room after its exit, or from outside.
     bool isLoadingLevel() const { return _isLoadingLevel; }
+    // The figure reached the exit and the room is sliding out.
+    bool hasReachedExit() const { return _outroTween.IsActive() && !_isLoadingLevel; }
     // Initialised and not yet let the figure in: it does not hear load requests meanwhile.
     bool isEntering() const { return _isEntering; }
     // Sliding out, after its exit or for another level.

@@ -21,7 +21,25 @@ std::uint64_t RoomState::Hash() const {
     return h;
 }
 
+bool RoomState::SameInPlay(const RoomState& other) const {
+    if (_words.size() != other._words.size() || _lookOnly != other._lookOnly) return false;
+    auto look = _lookOnly.begin();
+    for (std::size_t i = 0; i < _words.size(); ++i) {
+        if (look != _lookOnly.end() && *look == i) {
+            ++look;
+            continue;
+        }
+        if (_words[i] != other._words[i]) return false;
+    }
+    return true;
+}
+
 void RestStateWriter::PutFloat(float value) { Put(std::bit_cast<std::int32_t>(value)); }
+
+void RestStateWriter::PutLookFloat(float value) {
+    _state._lookOnly.push_back(_state._words.size());
+    PutFloat(value);
+}
 
 float RestStateReader::GetFloat() { return std::bit_cast<float>(Get()); }
 

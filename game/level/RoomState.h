@@ -16,6 +16,9 @@ class RoomState {
 public:
     std::uint64_t Hash() const;
     bool operator==(const RoomState& other) const { return _words == other._words; }
+    // Equal but for words only the looks depend on (how the figure faces): to the player, a
+    // swipe between two such states changed nothing.
+    bool SameInPlay(const RoomState& other) const;
     bool empty() const { return _words.empty(); }
     std::size_t size() const { return _words.size(); }
 
@@ -23,7 +26,10 @@ public:
     std::vector<std::int32_t>& words() { return _words; }
 
 private:
+    friend class RestStateWriter;
+
     std::vector<std::int32_t> _words;
+    std::vector<std::size_t> _lookOnly;  // indices into _words, ascending
 };
 
 // What an object's own state refers to, as numbers that survive a restore: other objects of
@@ -37,15 +43,17 @@ public:
 
 class RestStateWriter {
 public:
-    RestStateWriter(std::vector<std::int32_t>& words, const RestStateLinks& links) : _words(words), _links(links) {}
+    RestStateWriter(RoomState& state, const RestStateLinks& links) : _state(state), _links(links) {}
 
-    void Put(std::int32_t value) { _words.push_back(value); }
-    void Put(bool value) { _words.push_back(value ? 1 : 0); }
+    void Put(std::int32_t value) { _state._words.push_back(value); }
+    void Put(bool value) { Put(static_cast<std::int32_t>(value ? 1 : 0)); }
     void PutFloat(float value);
+    // A value no rule reads, only the looks: restored like any other, ignored by SameInPlay.
+    void PutLookFloat(float value);
     void PutLink(const eng::GameObject* object) { Put(object ? _links.SlotOf(object) : -1); }
 
 private:
-    std::vector<std::int32_t>& _words;
+    RoomState& _state;
     const RestStateLinks& _links;
 };
 

@@ -219,8 +219,7 @@ void RoomStateKeeper::PutObject(RestStateWriter& out, eng::GameObject& object,
 RoomState RoomStateKeeper::Capture() {
     Track();
     RoomState state;
-    std::vector<std::int32_t>& words = state.words();
-    RestStateWriter out(words, *this);
+    RestStateWriter out(state, *this);
     const std::vector<eng::GameObject*> later = LaterObjects();
     PlayerMovement* figure = Figure();
 

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Extension.h"
 #include "game/grid/GridManager.h"
@@ -58,6 +59,7 @@ void Collectible::Land(glm::vec2 move, bool willPickUp, const eng::Ref<PlayerMov
         PickUp();
         Interact(move, player.Get());
     } else {
+        DrawInFrontOf(player.Get());
         _shakeTween = eng::DOShakePosition(transform(), 0.3f, glm::vec3(move.x * 0.1f, move.y * 0.1f, 0.0f), 2, 0.0f,
                                            true);
     }
@@ -74,6 +76,15 @@ void Collectible::Land(glm::vec2 move, bool willPickUp, const eng::Ref<PlayerMov
     if (!registry) return;
     if (eng::Transform* below = registry->GetFloorTransformByIndex(CurrentFloor - 1)) transform()->SetParent(below, true);
     registry->Refresh(eng::Time::deltaTime());
+}
+
+void Collectible::DrawInFrontOf(const PlayerMovement* figure) {
+    // At rest on the figure's own cell the item would draw under the figure and not be seen.
+    if (!figure || !figure->sortingGroup || !sortingGroup || !_gridManager) return;
+    if (figure->CurrentFloor() != CurrentFloor) return;
+    const glm::vec2 at(figure->transform()->position());
+    if (_gridManager->GetCellPos(at) != _gridManager->GetCellPos(_targetPosition)) return;
+    SetSortOrder(figure->sortingGroup->sortingOrder + 1);
 }
 
 eng::Routine Collectible::Burn() {

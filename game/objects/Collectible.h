@@ -41,6 +41,8 @@ protected:
 
 private:
     void Land(glm::vec2 move, bool willPickUp, const eng::Ref<PlayerMovement>& player, bool inLava);
+    // Landed where the figure stands and not picked up: draws in front of the figure.
+    void DrawInFrontOf(const PlayerMovement* figure);
     eng::Routine Burn();
     ObjectManager* Registry();
 

@@ -12,7 +12,8 @@ namespace game {
 
 // Changes the figure's floor: moving along stairDirection leads to the target floor, against it
 // back to the floor the stairs were first collected on. They draw on floor 0's layer and live in
-// floor 0's container.
+// floor 0's container; a figure standing on them at the floor they lead to is held there by the
+// grid, as if by that floor's ground.
 class Stairs : public InteractableObject {
     ENG_COMPONENT(Stairs)
 

@@ -22,14 +22,11 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The whole game on one test room as the only tourist level. The figure starts at cell (1, 3)
-// (y up). Up stops at (1, 4); from there Right runs over a coin and a key to (6, 4). Down stops
-// at (1, 1); from there Right slides into the lava at (6, 1).
-class MoveHistoryTest : public testsupport::GameFolderTest {
+// The whole game on test rooms as the tourist levels, from the title on.
+class MoveHistoryFixture : public testsupport::GameFolderTest {
 protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        UseCatalogue({{"levels/test/collectibles"}, {2}}, {{{"levels/test/corridor"}}, {{"levels/test/room"}}});
+    void Begin(const testsupport::TestList& tourist) {
+        UseCatalogue(tourist, {{{"levels/test/corridor"}}, {{"levels/test/room"}}});
         std::string error;
         ASSERT_TRUE(session.Start(error)) << error;
         Steps("tap:Title/TitleScreen/Start");
@@ -69,7 +66,19 @@ protected:
         ASSERT_TRUE(Figure() && Figure()->IsDead());
     }
 
+    std::string Label() { return session.Report(0, "")["hud"]["par"]; }
+
     app::GameSession session;
+};
+
+// The figure starts at cell (1, 3) (y up). Up stops at (1, 4); from there Right runs over a coin
+// and a key to (6, 4). Down stops at (1, 1); from there Right slides into the lava at (6, 1).
+class MoveHistoryTest : public MoveHistoryFixture {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        Begin({{"levels/test/collectibles"}, {2}});
+    }
 };
 
 TEST_F(MoveHistoryTest, EachUndoInput_RestoresThePreviousRestStateExactly_DownToTheStart) {
@@ -119,6 +128,50 @@ TEST_F(MoveHistoryTest, ASwipeThatChangesNothing_IsNoMoveToUndo) {
     EXPECT_TRUE(State() == afterUp);
     EXPECT_EQ(History()->Moves(), 1);
     EXPECT_EQ(Steps("key:Z")["player"]["cell"], (ordered_json{1, 3}));
+}
+
+// levels/test/doors: the figure walks in to (4, 5); Right stops at (6, 5) before a chest, Left
+// from there runs to (1, 5) under the top wall.
+TEST_F(MoveHistoryFixture, TheHudCounts_SwipesThatChangeTheRoom_NotBumpsThatOnlyTurnTheFigure) {
+    Begin({{"levels/test/doors"}});
+    struct Case {
+        const char* swipe;
+        const char* what;
+        const char* label;
+        int moves;
+    };
+    const Case cases[] = {
+        {"U", "into the entrance: the figure only turns", "0", 0},
+        {"R", "to the chest, which opens", "1", 1},
+        {"R", "into the open chest, which closes: the figure stays", "2", 2},
+        {"L", "across the room", "3", 3},
+        {"L", "into the wall, facing it already", "3", 3},
+        {"U", "into the wall above: the figure only turns", "3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.swipe) + " " + c.what);
+        EXPECT_EQ(Steps(c.swipe)["hud"]["par"], c.label);
+        EXPECT_EQ(History()->Moves(), c.moves);
+    }
+    // Undo takes back moves only: the closing of the chest first.
+    EXPECT_EQ(Steps("key:Z")["player"]["cell"], (ordered_json{6, 5}));
+    EXPECT_EQ(Label(), "2");
+}
+
+// levels/test/down_right: "D,R" reaches the exit.
+TEST_F(MoveHistoryFixture, TheSwipeIntoTheExit_IsCountedBeforeTheRoomLeaves) {
+    Begin({{"levels/test/down_right", "levels/test/coin_pocket"}});
+    game::Room* room = Room();
+    EXPECT_EQ(Steps("D")["hud"]["par"], "1");
+    Press(eng::KeyCode::RightArrow);
+    for (int frame = 0; frame < 600 && !room->hasReachedExit(); ++frame) session.engine().Frame(eng::Engine::kFixedStep);
+    ASSERT_TRUE(room->hasReachedExit());
+    session.engine().Frame(eng::Engine::kFixedStep);
+    EXPECT_EQ(Label(), "2");
+    EXPECT_EQ(session.Report(0, "")["hud"]["level"], "Level - 1");
+    // The next room starts from nothing.
+    EXPECT_EQ(Steps("wait:5")["hud"]["level"], "Level - 2");
+    EXPECT_EQ(Label(), "0");
 }
 
 TEST_F(MoveHistoryTest, UndoInTheLava_CallsOffTheRespawn_AndLeavesTheCountersAsTheDeathLeftThem) {

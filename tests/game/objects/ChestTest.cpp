@@ -129,6 +129,19 @@ TEST_F(ChestTest, OnAnUpperFloorTheThrowAvoidsThatFloorsLava) {
     EXPECT_EQ(thrown->transform()->parent(), &room.Container(1));
 }
 
+TEST_F(ChestTest, ATreasureThrownBackOntoTheFigureOffLava_DrawsInFrontOfIt) {
+    room.Floor({".....", ".....", "..C..", "..~..", "....."}).Letter('C', ChestAt()).Build();
+    Spawn(2, 4);
+    SwipeAndSettle(Direction::Down);
+    Seconds(1.5f);
+    ASSERT_EQ(Position(), room.Center(2, 3));
+    auto* thrown = dynamic_cast<Key*>(room.objects().GetObject(room.Center(2, 3), 0));
+    ASSERT_NE(thrown, nullptr) << "thrown the other way, onto the figure's cell";
+    EXPECT_TRUE(player->inventory.empty());
+    EXPECT_EQ(thrown->sortingGroup->sortingLayerName, player->sortingGroup->sortingLayerName);
+    EXPECT_GT(thrown->sortingGroup->sortingOrder, player->sortingGroup->sortingOrder);
+}
+
 TEST_F(ChestTest, SecondHitClosesAndShakesButReleasesNothing) {
     Chest& chest = BuildRoom(ChestAt());
     EventTally& closed = EventTally::On(chest.onCloseChest, "Closed");

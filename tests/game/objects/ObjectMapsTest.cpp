@@ -166,4 +166,20 @@ TEST_F(ObjectMapsTest, Devices_StairsUpAndBackDown) {
     EXPECT_EQ(Position(), Cell(1, 3));
 }
 
+TEST_F(ObjectMapsTest, Forge11_ASidewaysSwipeFromTheStairs_BumpsFloorOnesWall) {
+    Load("levels/theme2/Forge11");
+    SpawnFigure(4, 8);
+    // Down the stairs to floor 1, where the pushed block stops the figure on them.
+    Swipe(Direction::Down);
+    Seconds(3.0f);
+    ASSERT_EQ(Position(), Cell(4, 7));
+    ASSERT_EQ(player->CurrentFloor(), 1);
+    for (Direction d : {Direction::Left, Direction::Right}) {
+        Swipe(d);
+        Seconds(3.0f);
+        EXPECT_EQ(Position(), Cell(4, 7));
+        EXPECT_EQ(player->CurrentFloor(), 1);
+    }
+}
+
 } // namespace

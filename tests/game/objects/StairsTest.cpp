@@ -14,13 +14,14 @@ using testsupport::LevelSketch;
 
 namespace {
 
-LevelSketch::Factory StairsUp(int targetFloor, PlayerState state = PlayerState::Alive) {
+LevelSketch::Factory StairsUp(int targetFloor, PlayerState state = PlayerState::Alive, glm::vec2 way = {0, 1}) {
     return [=](eng::GameObject& o) {
         o.AddComponent<eng::SortingGroup>();
         auto* stairs = o.AddComponent<Stairs>();
         stairs->InteractableType = InteractableType::Stairs;
         stairs->playerState = state;
         stairs->_targetFloorIndex = targetFloor;
+        stairs->stairDirection = way;
         return stairs;
     };
 }
@@ -107,6 +108,41 @@ TEST_F(StairsTest, Hit_NextPlanStartsWithTheStairsUnderTheFigure) {
     EXPECT_EQ(plan[0].TargetPosition, room.Center(1, 0));
     Seconds(1.0f);
     EXPECT_EQ(player->CurrentFloor(), 1);
+}
+
+TEST_F(StairsTest, StandingOnThemAtTheFloorTheyLeadTo_TheFigureMovesOnAlongThatFloor_NeverAgainstTheSwipe) {
+    // Stairs at (1, 4) lead down to floor 1, walled in on both sides there; floor 0 has ground
+    // beside them and walls below.
+    room.Floor({"###", "#.#", ".T.", "###", "###", "###", "###"});
+    room.Floor({"   ", "   ", "# #", "#.#", "#.#", "#.#", "###"});
+    room.Letter('T', StairsUp(1, PlayerState::Alive, {0, -1})).Build();
+
+    struct Case {
+        Direction swipe;
+        const char* what;
+        glm::ivec2 cell;
+        int floor;
+    };
+    const Case cases[] = {
+        {Direction::Left, "into floor 1's wall: it stays", {1, 4}, 1},
+        {Direction::Right, "into floor 1's wall: it stays", {1, 4}, 1},
+        {Direction::Down, "along: on over floor 1", {1, 1}, 1},
+        {Direction::Up, "against: back to floor 0", {1, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (player) {
+            eng::Destroy(player->gameObject());
+            engine->RunFrames(1);
+        }
+        // On the stairs at floor 1, as a climb that something stopped there leaves the figure.
+        Spawn(1, 4, 1);
+        player->MoveFirstStep = 0;
+        Swipe(c.swipe);
+        Seconds(3.0f);
+        EXPECT_EQ(Position(), room.Center(c.cell.x, c.cell.y, c.floor));
+        EXPECT_EQ(player->CurrentFloor(), c.floor);
+    }
 }
 
 } // namespace

@@ -149,6 +149,29 @@ TEST_F(TableObjectTest, ItemDrawsTenInFrontOfItsTableOnTheTablesFloor) {
     EXPECT_EQ(table->currentItem->GetComponent<Coins>()->CurrentFloor, 1);
 }
 
+TEST_F(TableObjectTest, AnItemThatComesToRestOnTheFiguresCell_DrawsInFrontOfTheFigure_AndStaysThere) {
+    // The table at (2, 2) with walls above and to its right: hit from below, the coin comes
+    // down onto the figure's cell.
+    room.Floor({".....", "..#..", "...#.", ".....", "....."}).Build();
+    TableObject* table = PlaceTable(room, 2, 2);
+    eng::Ref<Coins> coin = table->currentItem->GetComponent<Coins>();
+    g_coins = 0;
+    TSingleton<EventManager>::instance().AddEventListener(EventDefineEnum::GainCoin, &OnGainCoin);
+
+    Spawn(2, 0);
+    Swipe(Direction::Up);
+    Seconds(2.5f);
+    ASSERT_EQ(Position(), room.Center(2, 1));
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(glm::vec2(coin->transform()->position()), room.Center(2, 1));
+    EXPECT_EQ(g_coins, 0) << "not collected: the figure did not move onto it";
+    const auto* coinGroup = coin->GetComponent<eng::SortingGroup>();
+    const auto* figureGroup = player->sortingGroup.Get();
+    EXPECT_EQ(coinGroup->sortingLayerName, figureGroup->sortingLayerName);
+    EXPECT_GT(coinGroup->sortingOrder, figureGroup->sortingOrder);
+    TSingleton<EventManager>::instance().RemoveEventListener(EventDefineEnum::GainCoin, &OnGainCoin);
+}
+
 TEST_F(TableObjectTest, ItemWithoutCollectibleIsLoggedOnceAndStaysOnTheTable) {
     room.Floor({"...", "...", "..."}).Build();
     eng::LogCapture capture;
