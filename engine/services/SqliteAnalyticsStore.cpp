@@ -86,10 +86,12 @@ SqliteAnalyticsStore::SqliteAnalyticsStore(fs::path file) : _fixedFile(std::move
 
 SqliteAnalyticsStore::~SqliteAnalyticsStore() {
     ReleaseWrites();
-    if (!_held.empty()) {
-        WriteHeld(kClosingLockWaitMs);
-        if (!_held.empty())
-            ENG_LOG_ERROR("Analytics: {} stayed locked; {} events not stored", _openFile.string(), _held.size());
+    // What a lock kept gets a last, longer try, into the database already open. The program's
+    // store is destroyed after the log is, so this try says nothing.
+    if (_db) {
+        sqlite3_busy_timeout(_db, kClosingLockWaitMs);
+        for (const HeldEvent& event : _held)
+            if (Write(event, /*quiet=*/true) == WriteResult::Locked) break;
     }
     Close();
 }
@@ -153,8 +155,7 @@ AnalyticsEventStatus SqliteAnalyticsStore::WriteHeld(int lockWaitMs) {
         sqlite3_busy_timeout(_db, lockWaitMs);
         size_t written = 0;
         for (; written < _held.size(); ++written) {
-            const HeldEvent& event = _held[written];
-            const WriteResult result = Write(event.recordedAtMs, event.name, event.parameters ? &*event.parameters : nullptr);
+            const WriteResult result = Write(_held[written], /*quiet=*/false);
             if (result == WriteResult::Locked) {
                 locked = true;
                 break;
@@ -176,12 +177,12 @@ AnalyticsEventStatus SqliteAnalyticsStore::WriteHeld(int lockWaitMs) {
     return last;
 }
 
-SqliteAnalyticsStore::WriteResult SqliteAnalyticsStore::Write(std::int64_t recordedAtMs, const std::string& eventName,
-                                                              const EventParameters* parameters) {
+SqliteAnalyticsStore::WriteResult SqliteAnalyticsStore::Write(const HeldEvent& event, bool quiet) {
+    const EventParameters* parameters = event.parameters ? &*event.parameters : nullptr;
     // One transaction per event: an event is stored whole or not at all.
     int rc = StepDone(_begin);
     if (rc == SQLITE_DONE) {
-        rc = sqlite3_bind_int64(_insertEvent, 1, recordedAtMs) == SQLITE_OK && BindText(_insertEvent, 2, eventName)
+        rc = sqlite3_bind_int64(_insertEvent, 1, event.recordedAtMs) == SQLITE_OK && BindText(_insertEvent, 2, event.name)
                  ? StepDone(_insertEvent)
                  : SQLITE_ERROR;
     }
@@ -200,13 +201,13 @@ SqliteAnalyticsStore::WriteResult SqliteAnalyticsStore::Write(std::int64_t recor
     if (rc == SQLITE_DONE) rc = StepDone(_commit);
     if (rc != SQLITE_DONE) {
         const bool locked = IsLock(rc);
-        if (!locked)
+        if (!locked && !quiet)
             ENG_LOG_ERROR("Analytics: an event could not be stored in {}: {}", _openFile.string(), sqlite3_errmsg(_db));
         if (!sqlite3_get_autocommit(_db)) StepDone(_rollback);
         return locked ? WriteResult::Locked : WriteResult::Failed;
     }
-    if (_options.logging && _options.logLevel == AnalyticsLogLevel::Verbose)
-        ENG_LOG_DEBUG("Analytics: recorded \"{}\" with {} parameters", eventName, parameters ? parameters->size() : 0);
+    if (!quiet && _options.logging && _options.logLevel == AnalyticsLogLevel::Verbose)
+        ENG_LOG_DEBUG("Analytics: recorded \"{}\" with {} parameters", event.name, parameters ? parameters->size() : 0);
     return WriteResult::Stored;
 }
 

@@ -43,7 +43,8 @@ public:
     // LogEvent says LoggingDelayed: a window's first picture need not wait for the database.
     // ReleaseWrites opens it and stores them; a store that closes first stores them as it does.
     // Events that meet a database another program holds locked are kept the same way (after a
-    // wait of a few milliseconds) and stored, in order, once it is free.
+    // wait of a few milliseconds) and stored, in order, at the first event once it is free, or
+    // when the store closes.
     void HoldWrites() { _holding = true; }
     void ReleaseWrites();
 
@@ -70,14 +71,15 @@ private:
     // Stores the kept events in order, waiting at most `lockWaitMs` for a lock; the status of
     // the last one stored, or LoggingDelayed while the database stays locked.
     AnalyticsEventStatus WriteHeld(int lockWaitMs);
-    enum class WriteResult { Stored, Failed, Locked };
-    WriteResult Write(std::int64_t recordedAtMs, const std::string& eventName, const EventParameters* parameters);
 
     struct HeldEvent {
         std::int64_t recordedAtMs = 0;
         std::string name;
         std::optional<EventParameters> parameters;
     };
+    enum class WriteResult { Stored, Failed, Locked };
+    // `quiet`: without a log line, for the store's end.
+    WriteResult Write(const HeldEvent& event, bool quiet);
 
     std::optional<std::filesystem::path> _fixedFile;
     std::filesystem::path _openFile;

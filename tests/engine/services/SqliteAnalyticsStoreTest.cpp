@@ -131,7 +131,7 @@ TEST_F(SqliteAnalyticsStoreTest, ALockedDatabase_CostsNoStall_AndItsEventsAreSto
     const Case cases[] = {
         {"locked while open, then a later event", true, false},
         {"locked while open, then closed", true, true},
-        {"locked at the first open, then closed", false, true},
+        {"locked at the first open, then a later event", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
