@@ -108,7 +108,8 @@ void SqliteAnalyticsStore::Initialize(const std::string& /*apiKey*/, const Analy
     _initialized = true;
     _options = options;
     if (_holding) _openWhenReleased = true;
-    else if (Open(kLockWaitMs)) ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
+    else if (Open(kLockWaitMs))
+        ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
 }
 
 void SqliteAnalyticsStore::ReleaseWrites() {
@@ -182,19 +183,20 @@ SqliteAnalyticsStore::WriteResult SqliteAnalyticsStore::Write(const HeldEvent& e
     // One transaction per event: an event is stored whole or not at all.
     int rc = StepDone(_begin);
     if (rc == SQLITE_DONE) {
-        rc = sqlite3_bind_int64(_insertEvent, 1, event.recordedAtMs) == SQLITE_OK && BindText(_insertEvent, 2, event.name)
-                 ? StepDone(_insertEvent)
-                 : SQLITE_ERROR;
+        rc = sqlite3_bind_int64(_insertEvent, 1, event.recordedAtMs) == SQLITE_OK &&
+                BindText(_insertEvent, 2, event.name)
+            ? StepDone(_insertEvent)
+            : SQLITE_ERROR;
     }
     if (rc == SQLITE_DONE && parameters) {
         const sqlite3_int64 eventId = sqlite3_last_insert_rowid(_db);
         int position = 0;
         for (const auto& [name, value] : *parameters) {
             rc = sqlite3_bind_int64(_insertParameter, 1, eventId) == SQLITE_OK &&
-                         sqlite3_bind_int(_insertParameter, 2, position++) == SQLITE_OK &&
-                         BindText(_insertParameter, 3, name) && BindText(_insertParameter, 4, value)
-                     ? StepDone(_insertParameter)
-                     : SQLITE_ERROR;
+                    sqlite3_bind_int(_insertParameter, 2, position++) == SQLITE_OK &&
+                    BindText(_insertParameter, 3, name) && BindText(_insertParameter, 4, value)
+                ? StepDone(_insertParameter)
+                : SQLITE_ERROR;
             if (rc != SQLITE_DONE) break;
         }
     }

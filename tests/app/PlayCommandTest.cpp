@@ -1,8 +1,8 @@
 #include "app/PlayCommand.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,8 +81,8 @@ TEST_F(PlayCommandTest, StepsWhileTheSettingsAreOpen_DoNotRunTheGameClock) {
     std::vector<nlohmann::json> lines;
     // Each step used to run a minute of game time looking for rest: three of them passed the
     // three minutes after which a restart shows an interstitial.
-    const std::string script = std::string("tap:Title/TitleScreen/Start,") + kSettings + ",D,D,D,D," +
-                               kCloseSettings + "," + kRestart;
+    const std::string script =
+        std::string("tap:Title/TitleScreen/Start,") + kSettings + ",D,D,D,D," + kCloseSettings + "," + kRestart;
     ASSERT_EQ(Run(script, lines), 0);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[2]["pages"], (nlohmann::json{"GameSetttingsPage"}));
@@ -128,7 +128,8 @@ TEST_F(PlayCommandTest, ALevelSceneThatCannotBeBuilt_IsExitCodeTwo) {
     fs::remove(scenes);
     fs::create_directories(scenes);
     for (const auto& entry : fs::directory_iterator(fs::path(TD_ASSET_DIR) / "scenes"))
-        if (entry.path().filename() != "LevelScene.json") fs::create_symlink(entry.path(), scenes / entry.path().filename());
+        if (entry.path().filename() != "LevelScene.json")
+            fs::create_symlink(entry.path(), scenes / entry.path().filename());
     std::ofstream(scenes / "LevelScene.json") << R"({"roots": [)";
     std::vector<nlohmann::json> lines;
     EXPECT_EQ(Run("tap:Title/TitleScreen/Start,D", lines), 2);
@@ -145,11 +146,14 @@ TEST_F(PlayCommandTest, AnEmptyDataFolder_IsRefusedByEveryCommand) {
         std::function<int()> run;
     };
     const Case cases[] = {
-        {"play", [&] { return app::RunPlay({.headless = true, .dataDir = empty, .script = "tap:Title/TitleScreen/Start"}); }},
+        {"play",
+         [&] { return app::RunPlay({.headless = true, .dataDir = empty, .script = "tap:Title/TitleScreen/Start"}); }},
         {"simulate",
          [&] {
-             return app::RunSimulate({.map = std::string(TD_ASSET_DIR) + "/levels/test/down_right.tmj", .swipes = "D",
-                                      .json = true, .dataDir = empty});
+             return app::RunSimulate({.map = std::string(TD_ASSET_DIR) + "/levels/test/down_right.tmj",
+                                      .swipes = "D",
+                                      .json = true,
+                                      .dataDir = empty});
          }},
         {"analytics", [&] { return app::RunAnalytics({.dataDir = empty}); }},
     };
