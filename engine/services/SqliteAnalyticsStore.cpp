@@ -28,8 +28,8 @@ constexpr const char* kSchema =
     " PRIMARY KEY (event_id, position));";
 
 // Another program may hold the database locked (a reader mid-query, an open sqlite3 shell). The
-// game waits for it this briefly, keeps the events meanwhile and tries again at the first event
-// this long after, or when it closes, where it waits a little longer.
+// game waits for it this briefly, keeps the events meanwhile and tries again this long after, or
+// when it closes, where it waits a little longer.
 constexpr int kLockWaitMs = 20;
 constexpr std::int64_t kLockRetryAfterMs = 500;
 constexpr int kClosingLockWaitMs = 500;
@@ -132,6 +132,10 @@ std::string SqliteAnalyticsStore::ReleaseVersion() const { return std::string("S
 
 void SqliteAnalyticsStore::SetMessagingListener(std::shared_ptr<PushMessageListener> listener) {
     _messagingListener = std::move(listener);
+}
+
+void SqliteAnalyticsStore::Update(float /*unscaledDeltaTime*/) {
+    if (!_holding && _lockMetAtMs && NowMs() - *_lockMetAtMs >= kLockRetryAfterMs) WriteHeld(kLockWaitMs);
 }
 
 AnalyticsEventStatus SqliteAnalyticsStore::Record(const std::string& eventName, const EventParameters* parameters) {

@@ -38,13 +38,15 @@ public:
     int AgentVersion() const override { return kSchemaVersion; }
     std::string ReleaseVersion() const override;
     void SetMessagingListener(std::shared_ptr<PushMessageListener> listener) override;
+    // Tries again, a moment after a lock was met, to store what it kept.
+    void Update(float unscaledDeltaTime) override;
 
     // Until ReleaseWrites, events are kept in memory, in order and with the time they came, and
     // LogEvent says LoggingDelayed: a window's first picture need not wait for the database.
     // ReleaseWrites opens it and stores them; a store that closes first stores them as it does.
     // Events that meet a database another program holds locked are kept the same way (after a
-    // wait of a few milliseconds) and stored, in order, at the first event once it is free, or
-    // when the store closes.
+    // wait of a few milliseconds) and stored, in order, by an Update once it is free, or when the
+    // store closes.
     void HoldWrites() { _holding = true; }
     void ReleaseWrites();
 

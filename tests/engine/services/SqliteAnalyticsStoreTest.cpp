@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 #include "tests/engine/storage/StorageTestFolder.h"
 
 namespace {
@@ -126,18 +127,19 @@ TEST_F(SqliteAnalyticsStoreTest, ALockedDatabase_CostsNoStall_AndItsEventsAreSto
     struct Case {
         const char* what;
         bool openedBefore;  // the store had the database open when the lock came
-        bool closeInstead;  // the store closes before another event comes
+        bool closeInstead;  // the store closes right after the lock goes, before a frame
     };
     const Case cases[] = {
-        {"locked while open, then a later event", true, false},
+        {"locked while open, then frames", true, false},
         {"locked while open, then closed", true, true},
-        {"locked at the first open, then a later event", false, false},
+        {"locked at the first open, then frames", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = folder / (std::string(c.what) + ".db");
         SqliteAnalyticsStore(file).Initialize("KEY", {});  // the database and its tables
-        auto store = std::make_unique<SqliteAnalyticsStore>(file);
+        auto store = std::make_shared<SqliteAnalyticsStore>(file);
+        eng::Services::SetAnalytics(store);
         if (c.openedBefore) store->Initialize("KEY", {});
         DatabaseLock lock(file);
         if (!c.openedBefore) store->Initialize("KEY", {});
@@ -146,16 +148,19 @@ TEST_F(SqliteAnalyticsStoreTest, ALockedDatabase_CostsNoStall_AndItsEventsAreSto
         EXPECT_EQ(store->LogEvent("SessionData", {{"IsFirstSession", "true"}}), AnalyticsEventStatus::LoggingDelayed);
         EXPECT_EQ(store->LogEvent("Platform"), AnalyticsEventStatus::LoggingDelayed);
         EXPECT_EQ(store->LogEvent(" LevelData", {{"Coins", "-1"}}), AnalyticsEventStatus::LoggingDelayed);
+        eng::Services::Update(1.0f / 60.0f);
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300)) << "the game plays on";
         EXPECT_EQ(capture.Count("is locked"), 1);
         lock.Release();
         if (c.closeInstead) {
+            eng::Services::SetAnalytics(nullptr);
             store.reset();
         } else {
-            // The lock is tried again a moment after it was met, not at every event.
+            // The frame loop tries again a moment after the lock was met, not every frame.
             std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            EXPECT_EQ(store->LogEvent("Later"), AnalyticsEventStatus::Recorded);
+            eng::Services::Update(1.0f / 60.0f);
             EXPECT_EQ(capture.Count("is free again"), 1);
+            EXPECT_EQ(store->LogEvent("Later"), AnalyticsEventStatus::Recorded);
         }
 
         const auto events = Read(file);
@@ -166,7 +171,7 @@ TEST_F(SqliteAnalyticsStoreTest, ALockedDatabase_CostsNoStall_AndItsEventsAreSto
         EXPECT_EQ(names, expected);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events[0].parameters, (Parameters{{"IsFirstSession", "true"}}));
-        store.reset();
+        eng::Services::SetAnalytics(nullptr);
     }
 }
 
