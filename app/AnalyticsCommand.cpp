@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataDirOption.h"
 #include "engine/services/SqliteAnalyticsStore.h"
 #include "engine/storage/DataFolder.h"
 
@@ -28,7 +29,8 @@ nlohmann::ordered_json EventJson(const SqliteAnalyticsStore::StoredEvent& event)
 } // namespace
 
 int RunAnalytics(const AnalyticsCommandOptions& options) {
-    const fs::path folder = options.dataDir.empty() ? eng::DataFolder::Path() : fs::path(options.dataDir);
+    if (EmptyDataDir("analytics", options.dataDir)) return 2;
+    const fs::path folder = options.dataDir ? fs::path(*options.dataDir) : eng::DataFolder::Path();
     const fs::path file = folder / SqliteAnalyticsStore::kFileName;
 
     std::error_code ec;

@@ -121,10 +121,7 @@ bool GameSession::Start(std::string& error) {
     }
     eng::SceneManager::LoadScene(kFirstScene);
     _engine->Frame(eng::Engine::kFixedStep);
-    if (_engine->activeScene().rootCount() == 0) {
-        error = std::string("the scene '") + kFirstScene + "' could not be built";
-        return false;
-    }
+    if (!SceneBuilt(error)) return false;
     RunToRest();
     return true;
 }
@@ -141,6 +138,11 @@ bool GameSession::Step(const std::string& input, std::string& error) {
         return false;
     }
     _recorder.Clear();
+    _refused.clear();
+    // While an advertisement is up its panel takes every press; one that does not end it is lost.
+    const eng::LocalAdsService* ads = LocalAds();
+    const bool adUp = ads && ads->IsShowing();
+    bool press = true;
     if (auto key = SwipeKey(input)) {
         _platform->PressKey(*key);
     } else if (input.starts_with("key:")) {
@@ -162,9 +164,10 @@ bool GameSession::Step(const std::string& input, std::string& error) {
             return false;
         }
         _engine->RunFrames(static_cast<int>(std::lround(seconds / eng::Engine::kFixedStep)));
-        return true;
+        return SceneBuilt(error);
     } else if (input.starts_with("ad:")) {
         if (!EndAd(input.substr(3), error)) return false;
+        press = false;
     } else if (input.starts_with("shot:")) {
         // A picture of what is on screen now: the game does not move on for it.
         return Shot(input.substr(5), error);
@@ -175,8 +178,16 @@ bool GameSession::Step(const std::string& input, std::string& error) {
     }
     // The press lands in the next frame; the game then runs on until it waits for the player.
     _engine->Frame(eng::Engine::kFixedStep);
+    if (press && adUp && LocalAds()->IsShowing()) _refused = "an advertisement is showing";
     RunToRest();
-    return true;
+    return SceneBuilt(error);
+}
+
+bool GameSession::SceneBuilt(std::string& error) const {
+    // Every scene of the game has a root of its own: none means its file could not be built.
+    if (_engine->activeScene().rootCount() > 0) return true;
+    error = "the scene '" + _engine->activeScene().name() + "' could not be built";
+    return false;
 }
 
 bool GameSession::Tap(const std::string& path, std::string& error) {
@@ -224,6 +235,8 @@ bool GameSession::AtRest() const {
     auto* levels = _engine->FindObjectOfType<game::GameLevelManger>();
     if (!levels) return true;
     if (auto* page = _engine->FindObjectOfType<game::SelectLevelPage>(true); page && Shown(*page)) return true;
+    // The settings page holds the figure too; the game's clock must not run on while it waits.
+    if (auto* page = _engine->FindObjectOfType<game::GameSetttingsPage>(true); page && Shown(*page)) return true;
     const game::Room* room = levels->currentRoom();
     if (!room) return true;
     // A figure offered a hint may move before its walk-in ends: the step waits for it anyway.
@@ -274,6 +287,7 @@ nlohmann::ordered_json GameSession::Report(int step, const std::string& input) c
     const eng::GameObject* figure = room ? room->player() : nullptr;
     line["player"] = PlayerReport(figure ? figure->GetComponent<game::PlayerMovement>() : nullptr);
     line["events"] = _recorder.events();
+    line["refused"] = _refused.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(_refused);
     return line;
 }
 

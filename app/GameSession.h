@@ -30,9 +30,11 @@ public:
     bool Start(std::string& error);
     // One step: "U", "D", "L", "R", "key:NAME", "tap:PATH", "wait:SECONDS", "ad:finish|skip|fail",
     // "shot:FILE.png".
-    // False (with `error`) for a step that cannot be taken; the game is left as it was.
+    // False (with `error`) for a step that cannot be taken, the game left as it was, or for one
+    // after which the scene it loaded could not be built.
     bool Step(const std::string& input, std::string& error);
-    // The state of the game as one line of the script's output.
+    // The state of the game as one line of the script's output; "refused" says why the game did
+    // not take the last step's press (an advertisement had it), null when it did.
     nlohmann::ordered_json Report(int step, const std::string& input) const;
     // Draws the game as it is now into a PNG file, with no display needed.
     bool Shot(const std::string& path, std::string& error);
@@ -49,10 +51,12 @@ private:
     bool EndAd(const std::string& how, std::string& error);
     void RunToRest();
     bool AtRest() const;
+    bool SceneBuilt(std::string& error) const;
 
     eng::HeadlessPlatform* _platform = nullptr;
     std::unique_ptr<eng::Engine> _engine;
     EventRecorder _recorder;
+    std::string _refused;
     std::unique_ptr<eng::OffscreenRenderer> _pictures;  // made at the first shot
 };
 

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/DataDirOption.h"
 #include "app/GameSession.h"
+#include "engine/data/JsonUtil.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderStore.h"
 
@@ -25,12 +26,17 @@ std::vector<std::string> SplitScript(const std::string& script) {
     return steps;
 }
 
-// The save file as it lies on disk; null when there is none or it does not parse.
-nlohmann::ordered_json SavedProgress() {
-    std::ifstream in(eng::DataFolder::Path() / "SaveFile.json");
-    if (!in) return nullptr;
-    nlohmann::ordered_json progress = nlohmann::ordered_json::parse(in, nullptr, false);
-    return progress.is_discarded() ? nlohmann::ordered_json(nullptr) : progress;
+// The save file as it lies on disk, read as the game reads it; null when there is none or it is
+// refused (not a regular file, too large, not JSON, nested too deep).
+nlohmann::json SavedProgress() {
+    const auto file = eng::DataFolder::Path() / "SaveFile.json";
+    std::string text;
+    std::string error;
+    if (eng::ReadRegularFile(file, eng::kMaxSaveBytes, text, error, file.string()) != eng::FileReadResult::Ok)
+        return nullptr;
+    nlohmann::json progress;
+    if (!eng::ParseJson(text, progress, error, file.string())) return nullptr;
+    return progress;
 }
 
 } // namespace
@@ -40,14 +46,15 @@ int RunPlay(const PlayOptions& options) {
         std::fprintf(stderr, "play: the game has no window yet: add --headless\n");
         return 2;
     }
-    if (!options.dataDir.empty()) eng::DataFolder::Set(options.dataDir);
+    if (EmptyDataDir("play", options.dataDir)) return 2;
+    if (options.dataDir) eng::DataFolder::Set(*options.dataDir);
     const std::vector<std::string> steps = SplitScript(options.script);
 
     const std::uint64_t failedBefore = eng::DataFolderStore::FailedSaves();
     int code = 0;
     int taken = 0;
     {
-        GameSession session;
+        GameSession session(options.size);
         std::string error;
         if (!session.Start(error)) {
             std::fprintf(stderr, "play: %s\n", error.c_str());
@@ -60,7 +67,9 @@ int RunPlay(const PlayOptions& options) {
                 break;
             }
             ++taken;
+            // Each line as soon as it is known: a reader follows the play as it goes.
             std::printf("%s\n", session.Report(taken, step).dump().c_str());
+            std::fflush(stdout);
             if (session.Quit()) break;
         }
     }

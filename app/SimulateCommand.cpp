@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/DataDirOption.h"
 #include "app/Simulation.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderStore.h"
@@ -57,6 +58,7 @@ void PrintLine(const nlohmann::ordered_json& line, bool json) {
 } // namespace
 
 int RunSimulate(const SimulateOptions& options) {
+    if (EmptyDataDir("simulate", options.dataDir)) return 2;
     std::vector<game::Direction> swipes;
     std::string error;
     if (!ParseSwipes(options.swipes, swipes, error)) {
@@ -66,12 +68,12 @@ int RunSimulate(const SimulateOptions& options) {
 
     // Deaths and counters go to the save file: keep them away from the player's own.
     std::filesystem::path scratch;
-    if (options.dataDir.empty()) {
+    if (!options.dataDir) {
         char pattern[] = "/tmp/tumbledown-simulate-XXXXXX";
         if (const char* made = mkdtemp(pattern)) scratch = made;
         eng::DataFolder::Set(scratch);
     } else {
-        eng::DataFolder::Set(options.dataDir);
+        eng::DataFolder::Set(*options.dataDir);
     }
 
     const std::uint64_t failedBefore = eng::DataFolderStore::FailedSaves();

@@ -173,6 +173,7 @@ int RunValidate(const ValidateOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     std::vector<LevelReport> reports;
     bool readable = true;
+    bool playable = true;
     {
         SolverSandbox sandbox;
         std::optional<game::LevelThemeDatabase> catalogue;
@@ -187,6 +188,8 @@ int RunValidate(const ValidateOptions& options) {
         if (!catalogue) {
             readable = false;
         } else {
+            // Every new player starts in the tourist list; the game refuses a catalogue without one.
+            playable = !catalogue->TouristLevelDatabase().LevelData().empty();
             std::vector<const game::LevelDatabase*> lists{&catalogue->TouristLevelDatabase()};
             for (const auto& theme : catalogue->LevelDatabase()) lists.push_back(&theme);
             for (const game::LevelDatabase* list : lists)
@@ -199,6 +202,10 @@ int RunValidate(const ValidateOptions& options) {
                      game::LevelThemeDatabaseManager::DatabasePath.c_str());
         return 2;
     }
+
+    if (!playable)
+        std::fprintf(options.markdown ? stderr : stdout,
+                     "FAIL catalogue: no tourist level, so a new player has nothing to play\n");
 
     int failed = 0;
     std::int64_t states = 0;
@@ -223,7 +230,7 @@ int RunValidate(const ValidateOptions& options) {
     if (!options.markdown)
         std::printf("%zu levels, %d failed, %lld states explored in %.1f s\n", reports.size(), failed,
                     static_cast<long long>(states), seconds);
-    return failed == 0 ? 0 : 1;
+    return failed == 0 && playable ? 0 : 1;
 }
 
 } // namespace app

@@ -1,9 +1,11 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/AnalyticsCommand.h"
+#include "app/DataDirOption.h"
 #include "app/HeadlessGame.h"
 #include "app/PlayCommand.h"
 #include "app/SimulateCommand.h"
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Tumbledown: a sliding puzzle game"};
     bool headless = false;
     int frames = 180;
-    std::string dataDir;
+    std::optional<std::string> dataDir;
     std::string assets = TD_ASSET_DIR;
     std::string logLevel = "warn";
     std::string screenshot;
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "Frames to run headless or before the screenshot (1/60 s each)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", screenshot, "Write the picture of the last frame to this PNG file (no display needed)");
-    cli.add_option("--size", size, "The screen for --screenshot or the window, WxH in pixels");
+    cli.add_option("--size", size, "The screen for --screenshot, play's shot: steps or the window, WxH in pixels");
     bool exitAfterFirstFrame = false;
     cli.add_flag("--exit-after-first-frame", exitAfterFirstFrame, "Quit once the window shows its first frame");
     cli.add_option("--data-dir", dataDir, "Where saves and preferences live");
@@ -88,7 +90,9 @@ int main(int argc, char** argv) {
     playCmd->add_flag("--headless", play.headless, "Without a window (the only way until the game has one)");
     playCmd->add_option("--data-dir", play.dataDir, "Where progress lives (default: the game's data folder)");
     playCmd->add_option("--script", play.script,
-                        "Steps: U, D, L, R, key:NAME, tap:PATH, wait:SECONDS, ad:finish|skip|fail, separated by commas");
+                        "Steps separated by commas: U, D, L, R, key:NAME, tap:PATH, wait:SECONDS, "
+                        "ad:finish|skip|fail, shot:FILE.png");
+    playCmd->add_option("--size", size, "The screen shot: steps draw, WxH in pixels (default 1920x1080)");
 
     app::AnalyticsCommandOptions analytics;
     CLI::App* analyticsCmd = cli.add_subcommand("analytics", "Print the recorded analytics events as JSON lines");
@@ -108,7 +112,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::Log::SetLevel(level);
-    if (!dataDir.empty()) eng::DataFolder::Set(dataDir);
+    if (app::EmptyDataDir("tumbledown", dataDir)) return 2;
+    if (dataDir) eng::DataFolder::Set(*dataDir);
     eng::Resources::SetRoot(assets);
     game::RegisterGameComponents();
 
@@ -116,12 +121,15 @@ int main(int argc, char** argv) {
     if (*solveCmd) return app::RunSolve(solve);
     if (*validateCmd) return app::RunValidate(validate);
     if (*analyticsCmd) return app::RunAnalytics(analytics);
-    if (*playCmd) return app::RunPlay(play);
 
     glm::ivec2 screen{0, 0};
     if (!size.empty() && !ParseSize(size, screen)) {
         std::fprintf(stderr, "bad --size '%s': use WxH, e.g. 1920x1080\n", size.c_str());
         return 2;
+    }
+    if (*playCmd) {
+        if (screen.x > 0) play.size = screen;
+        return app::RunPlay(play);
     }
     if (!screenshot.empty()) return app::RunScreenshot(screenshot, frames, screen.x > 0 ? screen : glm::ivec2(1920, 1080));
     if (headless) return app::RunHeadless(frames);

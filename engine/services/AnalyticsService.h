@@ -63,6 +63,8 @@ public:
     virtual int AgentVersion() const = 0;
     virtual std::string ReleaseVersion() const = 0;
     virtual void SetMessagingListener(std::shared_ptr<PushMessageListener> listener) = 0;
+    // Called once a frame: a service that keeps events may send them now.
+    virtual void Update(float /*unscaledDeltaTime*/) {}
 };
 
 } // namespace eng

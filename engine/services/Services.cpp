@@ -73,6 +73,7 @@ void Services::Update(float unscaledDeltaTime) {
     // Copies: an update may set another service.
     if (const auto ads = S().ads) ads->Update(unscaledDeltaTime);
     if (const auto remoteConfig = S().remoteConfig) remoteConfig->Update(unscaledDeltaTime);
+    if (const auto analytics = S().analytics) analytics->Update(unscaledDeltaTime);
 }
 
 void Services::Reset() { S() = State{}; }

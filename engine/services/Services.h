@@ -31,7 +31,8 @@ public:
     static void SetRemoteConfig(std::shared_ptr<RemoteConfigService> service);
     static void SetAnalytics(std::shared_ptr<AnalyticsService> service);
 
-    // The frame loop calls this once a frame with unscaled seconds: ads count down, fetches land.
+    // The frame loop calls this once a frame with unscaled seconds: ads count down, fetches land,
+    // events a locked database kept are stored.
     static void Update(float unscaledDeltaTime);
     // Forgets the services and the settings.
     static void Reset();

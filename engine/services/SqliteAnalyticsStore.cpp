@@ -27,6 +27,17 @@ constexpr const char* kSchema =
     " value TEXT NOT NULL,"
     " PRIMARY KEY (event_id, position));";
 
+// Another program may hold the database locked (a reader mid-query, an open sqlite3 shell). The
+// game waits for it this briefly, keeps the events meanwhile and tries again this long after, or
+// when it closes, where it waits a little longer.
+constexpr int kLockWaitMs = 20;
+constexpr std::int64_t kLockRetryAfterMs = 500;
+constexpr int kClosingLockWaitMs = 500;
+// How long `tumbledown analytics` waits for a game that is writing.
+constexpr int kReaderLockWaitMs = 2000;
+
+bool IsLock(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -38,12 +49,21 @@ bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
            SQLITE_OK;
 }
 
-// Runs a statement that returns no rows and readies it for the next use.
-bool StepDone(sqlite3_stmt* statement) {
+// Runs a statement that returns no rows and readies it for the next use; SQLITE_DONE when it ran.
+int StepDone(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return rc == SQLITE_DONE;
+    return rc;
+}
+
+// SQLite would block on a FIFO (or read a device) as if it were a database: only a regular file
+// or none at all is opened. Empty when it may be; else why not.
+std::string RefusedFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) return {};
+    return ec ? ec.message() : "not a regular file";
 }
 
 // This SQLite reads a name beginning with "file:" as a URI whose parameters may open another
@@ -66,6 +86,13 @@ SqliteAnalyticsStore::SqliteAnalyticsStore(fs::path file) : _fixedFile(std::move
 
 SqliteAnalyticsStore::~SqliteAnalyticsStore() {
     ReleaseWrites();
+    // What a lock kept gets a last, longer try, into the database already open. The program's
+    // store is destroyed after the log is, so this try says nothing.
+    if (_db) {
+        sqlite3_busy_timeout(_db, kClosingLockWaitMs);
+        for (const HeldEvent& event : _held)
+            if (Write(event, /*quiet=*/true) == WriteResult::Locked) break;
+    }
     Close();
 }
 
@@ -81,16 +108,16 @@ void SqliteAnalyticsStore::Initialize(const std::string& /*apiKey*/, const Analy
     _initialized = true;
     _options = options;
     if (_holding) _openWhenReleased = true;
-    else if (Open()) ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
+    else if (Open(kLockWaitMs))
+        ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
 }
 
 void SqliteAnalyticsStore::ReleaseWrites() {
     if (!_holding) return;
     _holding = false;
-    if (std::exchange(_openWhenReleased, false) && Open())
+    if (std::exchange(_openWhenReleased, false) && Open(kLockWaitMs))
         ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
-    for (const HeldEvent& event : std::exchange(_held, {}))
-        Write(event.recordedAtMs, event.name, event.parameters ? &*event.parameters : nullptr);
+    WriteHeld(kLockWaitMs);
 }
 
 AnalyticsEventStatus SqliteAnalyticsStore::LogEvent(const std::string& eventName) {
@@ -107,56 +134,94 @@ void SqliteAnalyticsStore::SetMessagingListener(std::shared_ptr<PushMessageListe
     _messagingListener = std::move(listener);
 }
 
+void SqliteAnalyticsStore::Update(float /*unscaledDeltaTime*/) {
+    if (!_holding && _lockMetAtMs && NowMs() - *_lockMetAtMs >= kLockRetryAfterMs) WriteHeld(kLockWaitMs);
+}
+
 AnalyticsEventStatus SqliteAnalyticsStore::Record(const std::string& eventName, const EventParameters* parameters) {
     if (!_initialized) {
         if (!std::exchange(_reportedNotInitialized, true))
             ENG_LOG_WARN("Analytics: events before initialisation are not recorded");
         return AnalyticsEventStatus::Failed;
     }
-    if (_holding) {
-        _held.push_back({NowMs(), eventName, parameters ? std::optional<EventParameters>(*parameters) : std::nullopt});
+    _held.push_back({NowMs(), eventName, parameters ? std::optional<EventParameters>(*parameters) : std::nullopt});
+    // A lock met a moment ago is most likely still there: no frame waits for it again so soon.
+    if (_holding || (_lockMetAtMs && NowMs() - *_lockMetAtMs < kLockRetryAfterMs))
         return AnalyticsEventStatus::LoggingDelayed;
-    }
-    return Write(NowMs(), eventName, parameters);
+    return WriteHeld(kLockWaitMs);
 }
 
-AnalyticsEventStatus SqliteAnalyticsStore::Write(std::int64_t recordedAtMs, const std::string& eventName,
-                                                 const EventParameters* parameters) {
-    if (!Open()) return AnalyticsEventStatus::Failed;
-
-    // One transaction per event: an event is stored whole or not at all.
-    bool ok = StepDone(_begin);
-    if (ok) {
-        ok = sqlite3_bind_int64(_insertEvent, 1, recordedAtMs) == SQLITE_OK && BindText(_insertEvent, 2, eventName) &&
-             StepDone(_insertEvent);
+AnalyticsEventStatus SqliteAnalyticsStore::WriteHeld(int lockWaitMs) {
+    AnalyticsEventStatus last = AnalyticsEventStatus::Failed;
+    bool locked = false;
+    if (!Open(lockWaitMs)) {
+        locked = _openLocked;
+    } else {
+        sqlite3_busy_timeout(_db, lockWaitMs);
+        size_t written = 0;
+        for (; written < _held.size(); ++written) {
+            const WriteResult result = Write(_held[written], /*quiet=*/false);
+            if (result == WriteResult::Locked) {
+                locked = true;
+                break;
+            }
+            last = result == WriteResult::Stored ? AnalyticsEventStatus::Recorded : AnalyticsEventStatus::Failed;
+        }
+        _held.erase(_held.begin(), _held.begin() + static_cast<std::ptrdiff_t>(written));
     }
-    if (ok && parameters) {
+    if (locked) {
+        if (!_lockMetAtMs)
+            ENG_LOG_WARN("Analytics: {} is locked by another program; events wait until it is free",
+                         _openFile.string());
+        _lockMetAtMs = NowMs();
+        return AnalyticsEventStatus::LoggingDelayed;
+    }
+    // Without a database that can be opened at all the events are lost, as they always were.
+    _held.clear();
+    if (std::exchange(_lockMetAtMs, std::nullopt)) ENG_LOG_INFO("Analytics: {} is free again", _openFile.string());
+    return last;
+}
+
+SqliteAnalyticsStore::WriteResult SqliteAnalyticsStore::Write(const HeldEvent& event, bool quiet) {
+    const EventParameters* parameters = event.parameters ? &*event.parameters : nullptr;
+    // One transaction per event: an event is stored whole or not at all.
+    int rc = StepDone(_begin);
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_bind_int64(_insertEvent, 1, event.recordedAtMs) == SQLITE_OK &&
+                BindText(_insertEvent, 2, event.name)
+            ? StepDone(_insertEvent)
+            : SQLITE_ERROR;
+    }
+    if (rc == SQLITE_DONE && parameters) {
         const sqlite3_int64 eventId = sqlite3_last_insert_rowid(_db);
         int position = 0;
         for (const auto& [name, value] : *parameters) {
-            ok = sqlite3_bind_int64(_insertParameter, 1, eventId) == SQLITE_OK &&
-                 sqlite3_bind_int(_insertParameter, 2, position++) == SQLITE_OK &&
-                 BindText(_insertParameter, 3, name) && BindText(_insertParameter, 4, value) &&
-                 StepDone(_insertParameter);
-            if (!ok) break;
+            rc = sqlite3_bind_int64(_insertParameter, 1, eventId) == SQLITE_OK &&
+                    sqlite3_bind_int(_insertParameter, 2, position++) == SQLITE_OK &&
+                    BindText(_insertParameter, 3, name) && BindText(_insertParameter, 4, value)
+                ? StepDone(_insertParameter)
+                : SQLITE_ERROR;
+            if (rc != SQLITE_DONE) break;
         }
     }
-    if (ok) ok = StepDone(_commit);
-    if (!ok) {
-        ENG_LOG_ERROR("Analytics: an event could not be stored in {}: {}", _openFile.string(), sqlite3_errmsg(_db));
-        StepDone(_rollback);
-        return AnalyticsEventStatus::Failed;
+    if (rc == SQLITE_DONE) rc = StepDone(_commit);
+    if (rc != SQLITE_DONE) {
+        const bool locked = IsLock(rc);
+        if (!locked && !quiet)
+            ENG_LOG_ERROR("Analytics: an event could not be stored in {}: {}", _openFile.string(), sqlite3_errmsg(_db));
+        if (!sqlite3_get_autocommit(_db)) StepDone(_rollback);
+        return locked ? WriteResult::Locked : WriteResult::Failed;
     }
-    if (_options.logging && _options.logLevel == AnalyticsLogLevel::Verbose)
-        ENG_LOG_DEBUG("Analytics: recorded \"{}\" with {} parameters", eventName, parameters ? parameters->size() : 0);
-    return AnalyticsEventStatus::Recorded;
+    if (!quiet && _options.logging && _options.logLevel == AnalyticsLogLevel::Verbose)
+        ENG_LOG_DEBUG("Analytics: recorded \"{}\" with {} parameters", event.name, parameters ? parameters->size() : 0);
+    return WriteResult::Stored;
 }
 
-bool SqliteAnalyticsStore::Open() {
+bool SqliteAnalyticsStore::Open(int lockWaitMs) {
     const fs::path file = File();
     if (_db && file == _openFile && _openGeneration == DataFolder::Generation()) return true;
     Close();
-    if (OpenAt(file, true)) {
+    if (OpenAt(file, lockWaitMs, true)) {
         _reportedOpenFailure.clear();
         return true;
     }
@@ -164,13 +229,25 @@ bool SqliteAnalyticsStore::Open() {
     return false;
 }
 
-bool SqliteAnalyticsStore::OpenAt(const fs::path& file, bool retryAfterSettingAside) {
+bool SqliteAnalyticsStore::OpenAt(const fs::path& file, int lockWaitMs, bool retryAfterSettingAside) {
     _openFile = file;
     _openGeneration = DataFolder::Generation();
+    _openLocked = false;
+    if (const std::string refused = RefusedFile(file); !refused.empty()) {
+        if (_reportedOpenFailure != file) {
+            _reportedOpenFailure = file;
+            ENG_LOG_ERROR("Analytics: cannot open {}: {}", file.string(), refused);
+        }
+        return false;
+    }
     int rc = sqlite3_open_v2(DatabaseName(file).c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(_db, 2000);
+        sqlite3_busy_timeout(_db, lockWaitMs);
         rc = sqlite3_exec(_db, kSchema, nullptr, nullptr, nullptr);
+    }
+    if (IsLock(rc)) {
+        _openLocked = true;
+        return false;
     }
     if ((rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) && retryAfterSettingAside) {
         // Like the other data files: keep the broken one for inspection and start afresh.
@@ -185,7 +262,7 @@ bool SqliteAnalyticsStore::OpenAt(const fs::path& file, bool retryAfterSettingAs
             return false;
         }
         ENG_LOG_ERROR("Analytics: {} is not a usable database; kept aside as {}", file.string(), aside.string());
-        return OpenAt(file, false);
+        return OpenAt(file, lockWaitMs, false);
     }
     if (rc == SQLITE_OK) {
         const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
@@ -218,9 +295,14 @@ void SqliteAnalyticsStore::Close() {
 bool SqliteAnalyticsStore::ReadEvents(const fs::path& file, std::vector<StoredEvent>& events, std::string& error) {
     events.clear();
     error.clear();
+    if (const std::string refused = RefusedFile(file); !refused.empty()) {
+        error = file.string() + ": " + refused;
+        return false;
+    }
     sqlite3* db = nullptr;
     sqlite3_stmt* query = nullptr;
     int rc = sqlite3_open_v2(DatabaseName(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db, kReaderLockWaitMs);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db,
                                 "SELECT e.id, e.recorded_at_ms, e.name, p.name, p.value FROM events e"

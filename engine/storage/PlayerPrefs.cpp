@@ -6,12 +6,12 @@ namespace eng {
 
 namespace {
 
-DataFolderStore& File() {
+DataFolderStore& FileStore() {
     static DataFolderStore file("prefs.json");
     return file;
 }
 
-JsonFileStore& Store() { return File().Get(); }
+JsonFileStore& Store() { return FileStore().Get(); }
 
 struct Hold {
     bool holding = false;
@@ -37,6 +37,8 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) { 
 
 bool PlayerPrefs::HasKey(const std::string& key) { return Store().Has(key); }
 
+bool PlayerPrefs::KeyHolds(const std::string& key, ValueKind kind) { return Store().Holds(key, kind); }
+
 void PlayerPrefs::DeleteKey(const std::string& key) { Store().Erase(key); }
 
 void PlayerPrefs::DeleteAll() { Store().Clear(); }
@@ -46,7 +48,7 @@ void PlayerPrefs::Save() {
         Held().due = true;
         return;
     }
-    File().Save();
+    FileStore().Save();
 }
 
 void PlayerPrefs::HoldSaves() { Held().holding = true; }
@@ -55,12 +57,14 @@ void PlayerPrefs::ReleaseSaves() {
     Hold& hold = Held();
     const bool due = hold.due;
     hold = {};
-    if (due) File().Save();
+    if (due) FileStore().Save();
 }
 
 void PlayerPrefs::Reload() {
     Held().due = false;
-    File().Reload();
+    FileStore().Reload();
 }
+
+std::filesystem::path PlayerPrefs::File() { return Store().File(); }
 
 } // namespace eng

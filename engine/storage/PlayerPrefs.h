@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+
+#include "engine/storage/JsonFileStore.h"
 
 namespace eng {
 
@@ -14,6 +17,8 @@ public:
     static std::string GetString(const std::string& key, const std::string& def = "");
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
+    // True when key is present and the Get of that kind would return its value.
+    static bool KeyHolds(const std::string& key, ValueKind kind);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
@@ -24,6 +29,8 @@ public:
     // Drops the memory copy, unsaved changes and a held save included; the next access reads the
     // file again.
     static void Reload();
+    // The file the preferences live in, for log lines about them.
+    static std::filesystem::path File();
 };
 
 } // namespace eng

@@ -10,7 +10,8 @@ namespace game {
 // setting's name. A setting never stored is on.
 class GameSettingsConfigData {
 public:
-    // A stored text that is no boolean in any letter case counts as on, like a missing one.
+    // A stored text that is no boolean in any letter case counts as on, like a missing one, and
+    // is stored again as "True" (one log line).
     static bool GetSaveData(GameSettingType settingType);
     // Stored at once and applied to the running sound manager.
     static void SaveGameSettings(GameSettingType settingType, bool enable);

@@ -16,6 +16,12 @@ namespace game {
 void AnalyticsManager::Init() {
     AnalyticsServiceManager::CreateInstance();
     _sessionCount = eng::PlayerPrefs::GetInt(SessionCountKey, 0);
+    if (_sessionCount < 0) {
+        // No count of sessions is below none; it is stored mended below.
+        ENG_LOG_WARN("{}: key \"{}\" holds {}, below 0; counted from 0", eng::PlayerPrefs::File().string(),
+                     SessionCountKey, _sessionCount);
+        _sessionCount = 0;
+    }
     _analyticsSaveData = AnalyticsSaveData{};
     if (_sessionCount > 0) {
         const std::vector<AnalyticsParameter> saved = _analyticsSaveData.GetAnalyticsParameter();

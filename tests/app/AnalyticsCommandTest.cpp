@@ -1,7 +1,9 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <regex>
 #include <string>
@@ -132,6 +134,29 @@ TEST_F(AnalyticsCommandTest, CorruptDatabase_ExitsTwoNamingTheFileAndLeavesItAlo
     // Only read: the writer's habit of setting a broken file aside is not the reader's.
     EXPECT_EQ(ReadBytes(file), bytes);
     EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt")));
+}
+
+// SQLite would wait on a FIFO for a writer that never comes.
+TEST_F(AnalyticsCommandTest, ADatabaseThatIsNoRegularFile_ExitsTwoNamingIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& file) { fs::create_directories(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = folder / c.what;
+        fs::create_directories(dir);
+        const fs::path file = dir / eng::SqliteAnalyticsStore::kFileName;
+        c.make(file);
+        const Output o = RunCommand({dir.string()});
+        EXPECT_EQ(o.code, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "analytics: " + file.string() + ": not a regular file\n");
+    }
 }
 
 TEST_F(AnalyticsCommandTest, RelativeFolderNamedLikeAUri_IsStillAFolder) {

@@ -87,6 +87,22 @@ TEST_F(ValidateCommandTest, EveryWrongRecordIsNamedOnTheLevelsLineAndTheRunFails
     EXPECT_NE(o.out.find("2 levels, 1 failed, "), std::string::npos) << o.out;
 }
 
+// The game refuses each of these: a new player starts in the tourist list.
+TEST_F(ValidateCommandTest, ACatalogueWithoutATouristLevel_Fails) {
+    const std::string theme = std::string(R"({"_themeName": "Meadow", "_levelData": [)") + kTouristOne + "]}";
+    for (const std::string& catalogue :
+         {std::string("{}"), std::string(R"({"_touristLevelDatabase": {"_levelData": []}})"),
+          std::string(R"({"_touristLevelDatabase": {"_levelData": []}, "_levelDatabase": []})"),
+          R"({"_touristLevelDatabase": {"_levelData": []}, "_levelDatabase": [)" + theme + "]}"}) {
+        std::ofstream(_root / "LevelThemeDatabase.json") << catalogue;
+        const Output o = Run();
+        EXPECT_EQ(o.code, 1) << catalogue << "\n" << o.out;
+        EXPECT_NE(o.out.find("FAIL catalogue: no tourist level, so a new player has nothing to play\n"),
+                  std::string::npos)
+            << catalogue << "\n" << o.out;
+    }
+}
+
 TEST_F(ValidateCommandTest, NoCatalogueIsExitCodeTwo) {
     const Output o = Run();
     EXPECT_EQ(o.code, 2);

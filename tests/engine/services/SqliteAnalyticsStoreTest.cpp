@@ -1,5 +1,7 @@
 #include "engine/services/SqliteAnalyticsStore.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -7,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/core/Log.h"
+#include "engine/services/Services.h"
 #include "tests/engine/storage/StorageTestFolder.h"
 
 namespace {
@@ -99,6 +104,77 @@ TEST_F(SqliteAnalyticsStoreTest, HeldWrites_AreStoredInOrderWithTheirTime_OnRele
     }
 }
 
+// Another program holding the database in a write transaction of its own.
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &_db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(_db);
+    }
+    ~DatabaseLock() { Release(); }
+    void Release() {
+        if (!_db) return;
+        sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+TEST_F(SqliteAnalyticsStoreTest, ALockedDatabase_CostsNoStall_AndItsEventsAreStoredInOrderOnceItIsFree) {
+    struct Case {
+        const char* what;
+        bool openedBefore;  // the store had the database open when the lock came
+        bool closeInstead;  // the store closes right after the lock goes, before a frame
+    };
+    const Case cases[] = {
+        {"locked while open, then frames", true, false},
+        {"locked while open, then closed", true, true},
+        {"locked at the first open, then frames", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / (std::string(c.what) + ".db");
+        SqliteAnalyticsStore(file).Initialize("KEY", {});  // the database and its tables
+        auto store = std::make_shared<SqliteAnalyticsStore>(file);
+        eng::Services::SetAnalytics(store);
+        if (c.openedBefore) store->Initialize("KEY", {});
+        DatabaseLock lock(file);
+        if (!c.openedBefore) store->Initialize("KEY", {});
+        eng::LogCapture capture;
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(store->LogEvent("SessionData", {{"IsFirstSession", "true"}}), AnalyticsEventStatus::LoggingDelayed);
+        EXPECT_EQ(store->LogEvent("Platform"), AnalyticsEventStatus::LoggingDelayed);
+        EXPECT_EQ(store->LogEvent(" LevelData", {{"Coins", "-1"}}), AnalyticsEventStatus::LoggingDelayed);
+        eng::Services::Update(1.0f / 60.0f);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300)) << "the game plays on";
+        EXPECT_EQ(capture.Count("is locked"), 1);
+        lock.Release();
+        if (c.closeInstead) {
+            eng::Services::SetAnalytics(nullptr);
+            store.reset();
+        } else {
+            // The frame loop tries again a moment after the lock was met, not every frame.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            eng::Services::Update(1.0f / 60.0f);
+            EXPECT_EQ(capture.Count("is free again"), 1);
+            EXPECT_EQ(store->LogEvent("Later"), AnalyticsEventStatus::Recorded);
+        }
+
+        const auto events = Read(file);
+        std::vector<std::string> names;
+        for (const auto& event : events) names.push_back(event.name);
+        std::vector<std::string> expected = {"SessionData", "Platform", " LevelData"};
+        if (!c.closeInstead) expected.push_back("Later");
+        EXPECT_EQ(names, expected);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events[0].parameters, (Parameters{{"IsFirstSession", "true"}}));
+        eng::Services::SetAnalytics(nullptr);
+    }
+}
+
 TEST_F(SqliteAnalyticsStoreTest, BeforeInitialize_NothingIsStored_AndTheKeyNeverLeaks) {
     SqliteAnalyticsStore store;
     eng::LogCapture capture;
@@ -154,6 +230,19 @@ TEST_F(SqliteAnalyticsStoreTest, DefaultStore_FollowsTheDataFolder) {
     std::string error;
     EXPECT_FALSE(SqliteAnalyticsStore::ReadEvents(folder / "absent.db", events, error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SqliteAnalyticsStoreTest, AFifoWhereTheDatabaseGoes_IsRefused_AndNothingWaitsOnIt) {
+    ASSERT_EQ(::mkfifo(DefaultFile().c_str(), 0600), 0);
+    eng::LogCapture capture;
+    SqliteAnalyticsStore store;
+    store.Initialize("KEY", {});
+    EXPECT_EQ(store.LogEvent("Platform"), AnalyticsEventStatus::Failed);
+    EXPECT_EQ(capture.Count("not a regular file"), 1);
+    std::vector<SqliteAnalyticsStore::StoredEvent> events;
+    std::string error;
+    EXPECT_FALSE(SqliteAnalyticsStore::ReadEvents(DefaultFile(), events, error));
+    EXPECT_EQ(error, DefaultFile().string() + ": not a regular file");
 }
 
 } // namespace

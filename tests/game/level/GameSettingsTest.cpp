@@ -91,6 +91,25 @@ TEST_F(GameSettingsTest, GetSaveData_ReadsTheStoredText_AnythingButFalseIsOn) {
     EXPECT_EQ(PrefsOnDisk().value("Shake", ""), "True");
 }
 
+// What is read as on is what the file says from then on; a boolean in any letter case is kept.
+TEST_F(GameSettingsTest, AStoredValueThatIsNoBoolean_IsReadAsOn_AndStoredAsTrue) {
+    const struct {
+        nlohmann::json stored;
+        nlohmann::json onDisk;
+    } cases[] = {
+        {"maybe", "True"}, {"", "True"}, {7, "True"}, {false, "True"}, {nlohmann::json::array(), "True"},
+        {"FALSE", "FALSE"}, {"true", "true"},
+    };
+    for (const auto& c : cases) {
+        storage_test::WriteBytes(folder / "prefs.json", nlohmann::json{{"Shake", c.stored}}.dump());
+        PlayerPrefs::Reload();
+        eng::LogCapture capture;
+        GameSettingsConfigData::GetSaveData(GameSettingType::Shake);
+        EXPECT_EQ(PrefsOnDisk()["Shake"], c.onDisk) << c.stored;
+        EXPECT_EQ(capture.Count("key \"Shake\""), c.stored == c.onDisk ? 0 : 1) << c.stored;
+    }
+}
+
 TEST_F(GameSettingsTest, FreshInstall_EverySettingShowsOn_AndThePageIsBuiltOnce) {
     GameSetttingsPage* page = OpenSettings();
     ASSERT_NE(page, nullptr);

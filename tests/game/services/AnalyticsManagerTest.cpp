@@ -117,6 +117,16 @@ TEST_F(AnalyticsManagerTest, SessionCount_SaturatesAtItsLargestValue) {
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SessionCountKey"), INT32_MAX) << "not wrapped to a negative count";
 }
 
+TEST_F(AnalyticsManagerTest, SessionCount_BelowZero_CountsFromZero_AndIsStoredMended) {
+    eng::PlayerPrefs::SetInt("SessionCountKey", -7);
+    eng::PlayerPrefs::Save();
+    eng::LogCapture capture;
+    Session();
+    EXPECT_EQ(capture.Count("key \"SessionCountKey\" holds -7"), 1);
+    eng::PlayerPrefs::Reload();
+    EXPECT_EQ(eng::PlayerPrefs::GetInt("SessionCountKey"), 1) << "this is the first session the game knows of";
+}
+
 TEST_F(AnalyticsManagerTest, LogEvent_PairsNamesAndValues_AddsThePlatform) {
     AnalyticsManager& manager = AnalyticsManager::instance();
     analytics->events.clear();
