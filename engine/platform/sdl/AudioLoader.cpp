@@ -7,6 +7,9 @@
 namespace eng {
 
 AudioLoader::AudioLoader(std::string module) : _module(std::move(module)) {
+    // SDL works out the CPU's features on first use, unguarded, and the worker and SDL's audio
+    // thread would both get there: settled here, on the game's thread (see TextureCache).
+    SDL_SIMDGetAlignment();
     _worker = std::thread([this] { Load(); });
 }
 
