@@ -31,6 +31,7 @@ namespace {
 // A frame that took longer (a breakpoint, a dragged window) counts as this much game time, so the
 // figure never jumps through walls of time.
 constexpr float kLongestFrame = 0.1f;
+constexpr const char* kFirstScene = "GameStart";
 
 } // namespace
 
@@ -41,7 +42,7 @@ int RunWindowed(const WindowedOptions& options) {
     window.gamepadsAfterFirstFrame = true;
     std::unique_ptr<eng::SdlPlatform> platform = eng::SdlPlatform::Create(window, error);
     if (!platform) {
-        std::printf("No display to open a window on (%s): playing headless instead.\n", error.c_str());
+        ENG_NOTICE(eng::LogLevel::Warn, "No display to open a window on ({}): playing headless instead.", error);
         return RunHeadless(options.headlessFrames);
     }
     eng::SdlPlatform& sdl = *platform;
@@ -58,7 +59,7 @@ int RunWindowed(const WindowedOptions& options) {
     // So do the start-up's saves of the preferences (the session count): three fsyncs.
     eng::PlayerPrefs::HoldSaves();
     eng::InstallSceneLoader();
-    eng::SceneManager::LoadScene("GameStart");
+    eng::SceneManager::LoadScene(kFirstScene);
 #ifdef TD_HAS_IMGUI
     auto console = std::make_unique<eng::ImGuiConsole>(sdl.window(), sdl.renderer());
     game::CommandRegistration::HookIntoConsole();
@@ -66,6 +67,7 @@ int RunWindowed(const WindowedOptions& options) {
                    [&console](eng::Engine& e) { console->Draw(e); });
 #endif
     std::unique_ptr<eng::AudioLoader> loader;
+    int status = 0;
 
     auto last = std::chrono::steady_clock::now();
     while (!engine->quitRequested()) {
@@ -75,7 +77,24 @@ int RunWindowed(const WindowedOptions& options) {
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
         last = now;
         // A minimised window keeps polling (to hear it come back) but gives the game no time.
-        engine->Frame(sdl.paused() ? 0.0f : dt);
+        if (loader) {
+            engine->Frame(sdl.paused() ? 0.0f : dt);
+        } else {
+            // The first frame builds the title: without it the window would stay blank for good.
+            eng::LogCapture load;
+            engine->Frame(sdl.paused() ? 0.0f : dt);
+            if (engine->activeScene().rootCount() == 0) {
+                std::string why = "nothing in it";
+                for (const eng::LogCapture::Line& line : load.Lines())
+                    if (line.level >= eng::LogLevel::Error) {
+                        why = line.text;
+                        break;
+                    }
+                ENG_NOTICE(eng::LogLevel::Error, "Cannot start: the scene '{}' cannot be built ({})", kFirstScene, why);
+                status = 2;
+                break;
+            }
+        }
         if (options.exitAfterFirstFrame) {
             // The line marks the moment for whoever measures start-up; shutting down is not start-up.
             std::printf("first frame\n");
@@ -106,7 +125,7 @@ int RunWindowed(const WindowedOptions& options) {
     console.reset();
 #endif
     engine.reset();
-    return 0;
+    return status;
 }
 
 } // namespace app

@@ -56,7 +56,7 @@ std::unique_ptr<AudioDevice> AudioLoader::Take() {
     if (!_finished) return nullptr;
     if (!_device && !_reported && !_stopping) {
         _reported = true;
-        ENG_LOG_WARN("No sound: {}", _error);
+        Log::Notice(LogLevel::Warn, "No sound: " + _error);
     }
     return std::move(_device);
 }
