@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -31,6 +33,7 @@ namespace {
 // A frame that took longer (a breakpoint, a dragged window) counts as this much game time, so the
 // figure never jumps through walls of time.
 constexpr float kLongestFrame = 0.1f;
+constexpr const char* kFirstScene = "GameStart";
 
 } // namespace
 
@@ -41,7 +44,7 @@ int RunWindowed(const WindowedOptions& options) {
     window.gamepadsAfterFirstFrame = true;
     std::unique_ptr<eng::SdlPlatform> platform = eng::SdlPlatform::Create(window, error);
     if (!platform) {
-        std::printf("No display to open a window on (%s): playing headless instead.\n", error.c_str());
+        ENG_NOTICE(eng::LogLevel::Warn, "No display to open a window on ({}): playing headless instead.", error);
         return RunHeadless(options.headlessFrames);
     }
     eng::SdlPlatform& sdl = *platform;
@@ -58,7 +61,7 @@ int RunWindowed(const WindowedOptions& options) {
     // So do the start-up's saves of the preferences (the session count): three fsyncs.
     eng::PlayerPrefs::HoldSaves();
     eng::InstallSceneLoader();
-    eng::SceneManager::LoadScene("GameStart");
+    eng::SceneManager::LoadScene(kFirstScene);
 #ifdef TD_HAS_IMGUI
     auto console = std::make_unique<eng::ImGuiConsole>(sdl.window(), sdl.renderer());
     game::CommandRegistration::HookIntoConsole();
@@ -66,30 +69,47 @@ int RunWindowed(const WindowedOptions& options) {
                    [&console](eng::Engine& e) { console->Draw(e); });
 #endif
     std::unique_ptr<eng::AudioLoader> loader;
+    int status = 0;
 
     auto last = std::chrono::steady_clock::now();
-    while (!engine->quitRequested()) {
+    for (std::uint64_t frame = 1; !engine->quitRequested(); ++frame) {
         if (loader && !audio.attached())
             if (auto device = loader->Take()) audio.Attach(std::move(device));
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
         last = now;
+        // The first frame builds the title: without it the window would stay blank for good.
+        std::optional<eng::LogCapture> building;
+        if (frame == 1) building.emplace();
         // A minimised window keeps polling (to hear it come back) but gives the game no time.
         engine->Frame(sdl.paused() ? 0.0f : dt);
+        if (building && engine->activeScene().rootCount() == 0) {
+            std::string why = "nothing in it";
+            for (const eng::LogCapture::Line& line : building->Lines())
+                if (line.level >= eng::LogLevel::Error) {
+                    why = line.text;
+                    break;
+                }
+            ENG_NOTICE(eng::LogLevel::Error, "Cannot start: the scene '{}' cannot be built ({})", kFirstScene, why);
+            status = 2;
+            break;
+        }
+        building.reset();
         if (options.exitAfterFirstFrame) {
             // The line marks the moment for whoever measures start-up; shutting down is not start-up.
             std::printf("first frame\n");
             std::fflush(stdout);
             break;
         }
-        // Once the first picture is up: loading the module beside the first frame slowed it down
-        // more than the module took to load, and opening the card initialises SDL's audio, which
-        // must not run beside the window's and the console's set-up.
-        if (!loader) {
+        if (frame == 1) {
             analytics->ReleaseWrites();
             eng::PlayerPrefs::ReleaseSaves();
-            loader = std::make_unique<eng::AudioLoader>(eng::AudioLoader::BesideProgram());
         }
+        // Once the first picture is up: loading the module beside the first frame slowed it down
+        // more than the module took to load. Opening the card initialises SDL's audio, which must
+        // not run beside other SDL start-up on this thread: the window's and the console's, then
+        // the game controllers', which the second frame's poll starts.
+        if (frame == 2) loader = std::make_unique<eng::AudioLoader>(eng::AudioLoader::BesideProgram());
         if (sdl.paused()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // The mixer goes first: it needs SDL, which the window's platform shuts down. A loader still
@@ -106,7 +126,7 @@ int RunWindowed(const WindowedOptions& options) {
     console.reset();
 #endif
     engine.reset();
-    return 0;
+    return status;
 }
 
 } // namespace app

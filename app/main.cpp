@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--exit-after-first-frame", exitAfterFirstFrame, "Quit once the window shows its first frame");
     cli.add_option("--data-dir", dataDir, "Where saves and preferences live");
     cli.add_option("--assets", assets, "The assets folder")->check(CLI::ExistingDirectory);
-    cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off");
+    CLI::Option* logLevelOption = cli.add_option(
+        "--log-level", logLevel, "Also show the log on the terminal: trace, debug, info, warn, error or off");
 
     app::SimulateOptions simulate;
     CLI::App* simulateCmd = cli.add_subcommand("simulate", "Play a map headless with scripted swipes");
@@ -121,6 +123,13 @@ int main(int argc, char** argv) {
     if (*solveCmd) return app::RunSolve(solve);
     if (*validateCmd) return app::RunValidate(validate);
     if (*analyticsCmd) return app::RunAnalytics(analytics);
+
+    // The game's own runs keep the terminal for its notices; every line goes to the log file.
+    if (logLevelOption->count() == 0) eng::Log::NoticesOnly();
+    std::string logError;
+    const std::string logFile = (eng::DataFolder::Path() / "tumbledown.log").string();
+    if (!eng::Log::OpenFile(logFile, std::min(level, eng::LogLevel::Info), logError))
+        ENG_NOTICE(eng::LogLevel::Warn, "No log file at {}: {}", logFile, logError);
 
     glm::ivec2 screen{0, 0};
     if (!size.empty() && !ParseSize(size, screen)) {

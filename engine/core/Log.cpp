@@ -1,9 +1,11 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace eng {
@@ -36,27 +38,97 @@ protected:
     void flush_() override {}
 };
 
+namespace {
+
+// A run's file stays below this, and the file keeps this many runs before the current one.
+constexpr std::size_t kFileBytes = 512 * 1024;
+constexpr std::size_t kRunsKept = 2;
+
+struct Outputs {
+    std::shared_ptr<spdlog::sinks::sink> terminal;
+    std::shared_ptr<spdlog::sinks::sink> file;
+    bool noticesOnly = false;
+};
+
+Outputs& outputs() {
+    static Outputs o;
+    return o;
+}
+
+// The logger lets through what any of its outputs wants.
+void UpdateLoggerLevel(spdlog::logger& logger) {
+    const Outputs& o = outputs();
+    spdlog::level::level_enum level = o.terminal->level();
+    if (o.file) level = std::min(level, o.file->level());
+    logger.set_level(level);
+}
+
+} // namespace
+
 spdlog::logger& Log::Get() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        auto l = std::make_shared<spdlog::logger>("tumbledown", console);
+        auto terminal = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        terminal->set_level(spdlog::level::info);
+        outputs().terminal = terminal;
+        auto l = std::make_shared<spdlog::logger>("tumbledown", terminal);
         l->set_pattern("[%L] %v");
         l->set_level(spdlog::level::info);
+        // A crash keeps the warnings before it.
+        l->flush_on(spdlog::level::warn);
         return l;
     }();
     return *logger;
 }
 
-void Log::SetLevel(LogLevel level) { Get().set_level(ToSpd(level)); }
+void Log::SetLevel(LogLevel level) {
+    spdlog::logger& logger = Get();
+    outputs().noticesOnly = false;
+    outputs().terminal->set_level(ToSpd(level));
+    UpdateLoggerLevel(logger);
+}
 
-void Log::AddFileSink(const std::string& path) {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+void Log::NoticesOnly() {
+    SetLevel(LogLevel::Off);
+    outputs().noticesOnly = true;
+}
+
+bool Log::OpenFile(const std::string& path, LogLevel level, std::string& error) {
+    spdlog::logger& logger = Get();
+    std::shared_ptr<spdlog::sinks::sink> sink;
+    try {
+        sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kFileBytes, kRunsKept, true);
+    } catch (const spdlog::spdlog_ex& e) {
+        error = e.what();
+        return false;
+    }
     sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-    Get().sinks().push_back(sink);
+    sink->set_level(ToSpd(level));
+    CloseFile();
+    logger.sinks().push_back(sink);
+    outputs().file = sink;
+    UpdateLoggerLevel(logger);
+    return true;
+}
+
+void Log::CloseFile() {
+    spdlog::logger& logger = Get();
+    std::shared_ptr<spdlog::sinks::sink> file = std::exchange(outputs().file, nullptr);
+    if (!file) return;
+    auto& sinks = logger.sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), file), sinks.end());
+    UpdateLoggerLevel(logger);
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (Enabled(level)) Get().log(ToSpd(level), "{}", text);
+}
+
+void Log::Notice(LogLevel level, std::string_view text) {
+    Write(level, text);
+    if (outputs().noticesOnly) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        std::fflush(stderr);
+    }
 }
 
 spdlog::level::level_enum Log::ToSpd(LogLevel level) {

@@ -12,17 +12,27 @@ namespace eng {
 
 enum class LogLevel { Trace, Debug, Info, Warn, Error, Off };
 
-// The engine's log: one spdlog logger with a console sink, an optional file sink, and capture
-// sinks that tests attach. Use the ENG_LOG_* macros: a line whose level is off evaluates
+// The engine's log: one spdlog logger with a terminal sink (stderr), an optional file, and
+// capture sinks that tests attach. Use the ENG_LOG_* macros: a line whose level is off evaluates
 // neither its arguments nor its text.
 class Log {
 public:
     static spdlog::logger& Get();
     static bool Enabled(LogLevel level) { return Get().should_log(ToSpd(level)); }
+    // The terminal shows the lines from `level` up (notices among them); Off shows nothing.
     static void SetLevel(LogLevel level);
-    static void AddFileSink(const std::string& path);
+    // The terminal shows only notices, as bare lines; the log goes to the file.
+    static void NoticesOnly();
+    // From now on every line from `level` up also goes to `path`. Each run starts the file
+    // afresh and keeps the runs before it beside it (name.1.log, name.2.log), each file bounded.
+    // False with the reason when the file cannot be written.
+    static bool OpenFile(const std::string& path, LogLevel level, std::string& error);
+    static void CloseFile();
     // Writes a finished text as is: braces in it are not placeholders.
     static void Write(LogLevel level, std::string_view text);
+    // A line for the player (no display, no sound, a file refused): logged like any other, and
+    // on the terminal however quiet it is, unless the log is off.
+    static void Notice(LogLevel level, std::string_view text);
 
     static spdlog::level::level_enum ToSpd(LogLevel level);
 };
@@ -63,3 +73,5 @@ private:
 #define ENG_LOG_INFO(...) ENG_LOG_AT(::eng::LogLevel::Info, __VA_ARGS__)
 #define ENG_LOG_WARN(...) ENG_LOG_AT(::eng::LogLevel::Warn, __VA_ARGS__)
 #define ENG_LOG_ERROR(...) ENG_LOG_AT(::eng::LogLevel::Error, __VA_ARGS__)
+// Not for hot paths: the text is made whatever the level.
+#define ENG_NOTICE(lvl, ...) ::eng::Log::Notice(lvl, fmt::format(__VA_ARGS__))

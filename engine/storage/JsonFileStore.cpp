@@ -134,17 +134,17 @@ ReadResult ReadObject(const fs::path& file, std::uintmax_t limit, json& out) {
         return ReadResult::Ok;
     }
     if (!movable) {
-        ENG_LOG_ERROR("{} is unusable ({}); left where it is", file.string(), problem);
+        ENG_NOTICE(LogLevel::Error, "{} is unusable ({}); left where it is", file.string(), problem);
         return ReadResult::Bad;
     }
     const fs::path aside = WithSuffix(file, ".corrupt");
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec)
-        ENG_LOG_ERROR("{} is unusable ({}); it could not be kept aside as {}: {}", file.string(), problem,
-                      aside.string(), ec.message());
+        ENG_NOTICE(LogLevel::Error, "{} is unusable ({}); it could not be kept aside as {}: {}", file.string(), problem,
+                   aside.string(), ec.message());
     else
-        ENG_LOG_ERROR("{} is unusable ({}); kept aside as {}", file.string(), problem, aside.string());
+        ENG_NOTICE(LogLevel::Error, "{} is unusable ({}); kept aside as {}", file.string(), problem, aside.string());
     return ReadResult::Bad;
 }
 
@@ -264,8 +264,8 @@ bool JsonFileStore::Save() {
     std::string problem;
     const auto fail = [&](const std::string& what) {
         if (!_saveFailing)
-            ENG_LOG_ERROR("{} not saved: {}; the game goes on, unsaved changes are kept in memory", _file.string(),
-                          what);
+            ENG_NOTICE(LogLevel::Error, "{} not saved: {}; the game goes on, unsaved changes are kept in memory",
+                       _file.string(), what);
         _saveFailing = true;
         return false;
     };
@@ -299,10 +299,11 @@ bool JsonFileStore::RecoverDamaged(const std::string& reason,
         const fs::path aside = WithSuffix(_loadedFrom, ".corrupt");
         std::string problem;
         if (KeepCopy(_loadedFrom, aside, problem))
-            ENG_LOG_ERROR("{} is damaged ({}); a copy is kept as {}", _loadedFrom.string(), reason, aside.string());
+            ENG_NOTICE(LogLevel::Error, "{} is damaged ({}); a copy is kept as {}", _loadedFrom.string(), reason,
+                       aside.string());
         else
-            ENG_LOG_ERROR("{} is damaged ({}); a copy could not be kept as {}: {}", _loadedFrom.string(), reason,
-                          aside.string(), problem);
+            ENG_NOTICE(LogLevel::Error, "{} is damaged ({}); a copy could not be kept as {}: {}", _loadedFrom.string(),
+                       reason, aside.string(), problem);
     }
     const fs::path backup = WithSuffix(_file, ".bak");
     if (_loadedFrom == backup) return false;

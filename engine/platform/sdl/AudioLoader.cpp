@@ -7,6 +7,9 @@
 namespace eng {
 
 AudioLoader::AudioLoader(std::string module) : _module(std::move(module)) {
+    // SDL works out the CPU's features on first use, unguarded, and the worker and SDL's audio
+    // thread would both get there: settled here, on the game's thread (see TextureCache).
+    SDL_SIMDGetAlignment();
     _worker = std::thread([this] { Load(); });
 }
 
@@ -53,7 +56,7 @@ std::unique_ptr<AudioDevice> AudioLoader::Take() {
     if (!_finished) return nullptr;
     if (!_device && !_reported && !_stopping) {
         _reported = true;
-        ENG_LOG_WARN("No sound: {}", _error);
+        Log::Notice(LogLevel::Warn, "No sound: " + _error);
     }
     return std::move(_device);
 }

@@ -1,8 +1,9 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 #include <SDL.h>
@@ -94,11 +95,54 @@ bool OpenInBrowser(const std::string& url) {
     return false;
 }
 
+// On a desktop Unix a window needs an X or Wayland display; asking SDL anyway only has its
+// drivers complain on the terminal before it settles on an invisible window. A driver named in
+// SDL_VIDEODRIVER (tests, a console's KMSDRM) is taken at its word.
+bool DisplayNamed() {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named && *named) return true;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = SDL_getenv(variable); value && *value) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// SDL's own lines (a driver's warnings, the disk audio driver's banner) join the game's log
+// instead of the terminal.
+void SdlLine(void*, int, SDL_LogPriority priority, const char* message) {
+    LogLevel level = LogLevel::Error;
+    switch (priority) {
+    case SDL_LOG_PRIORITY_VERBOSE:
+    case SDL_LOG_PRIORITY_DEBUG: level = LogLevel::Debug; break;
+    case SDL_LOG_PRIORITY_INFO: level = LogLevel::Info; break;
+    case SDL_LOG_PRIORITY_WARN: level = LogLevel::Warn; break;
+    default: break;
+    }
+    if (Log::Enabled(level)) Log::Get().log(Log::ToSpd(level), "SDL: {}", message ? message : "");
+}
+
 } // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options, std::string& error) {
+    SDL_LogSetOutputFunction(&SdlLine, nullptr);
+    if (!DisplayNamed()) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // With no display to reach SDL falls back to its offscreen driver, whose window nobody sees.
+    // Only asked for by name (tests, screenshots) is that a window.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (chosen && std::string_view(chosen) == "offscreen" && !(named && *named)) {
+        error = "none answered at DISPLAY or WAYLAND_DISPLAY";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     const bool asked = options.size.x > 0 && options.size.y > 0;

@@ -95,6 +95,10 @@ SDL_Surface* Decode(const std::string& file, std::string& error) {
 TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer), _root(Resources::Root().string()) {
     // Here, once: the decoding threads then only read SDL_image's state.
     IMG_Init(IMG_INIT_PNG);
+    // SDL works out the CPU's features on first use, unguarded: threads that get there together
+    // can leave it believing the CPU has none, and then it finds no audio conversion for the rest
+    // of the session. Asked here, before any decoding thread, the answer is settled.
+    SDL_SIMDGetAlignment();
 }
 
 TextureCache::~TextureCache() { Clear(); }
