@@ -8,21 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TextFile.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::ReadText;
 
-std::string Read(const fs::path& file) {
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    return text.str();
-}
+namespace fs = std::filesystem;
 
 int Lines(const std::string& text) {
     int n = 0;
@@ -64,11 +61,11 @@ protected:
         Run run;
         const int status = std::system(("timeout 120 sh '" + script.string() + "'").c_str());
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Read(_dir / "out.txt");
-        run.err = Read(_dir / "err.txt");
+        run.out = ReadText(_dir / "out.txt");
+        run.err = ReadText(_dir / "err.txt");
         return run;
     }
-    std::string Log() const { return Read(_dir / "data/tumbledown.log"); }
+    std::string Log() const { return ReadText(_dir / "data/tumbledown.log"); }
 
     fs::path _dir;
 };

@@ -2,23 +2,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TextFile.h"
 
 #include "engine/core/Log.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::ReadText;
 
-std::string Read(const fs::path& file) {
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    return text.str();
-}
+namespace fs = std::filesystem;
 
 class LogTest : public ::testing::Test {
 protected:
@@ -48,10 +44,10 @@ TEST_F(LogTest, TheFileKeepsTheLastThreeRuns_NewestInTheMainFile) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(_dir)) files += entry.is_regular_file();
     EXPECT_EQ(files, 3);
-    EXPECT_NE(Read(_dir / "tumbledown.log").find("[info] run 6 line 0"), std::string::npos);
-    EXPECT_NE(Read(_dir / "tumbledown.1.log").find("run 5 line 0"), std::string::npos);
-    EXPECT_NE(Read(_dir / "tumbledown.2.log").find("run 4 line 0"), std::string::npos);
-    EXPECT_EQ(Read(_dir / "tumbledown.log").find("detail"), std::string::npos) << "below the file's level";
+    EXPECT_NE(ReadText(_dir / "tumbledown.log").find("[info] run 6 line 0"), std::string::npos);
+    EXPECT_NE(ReadText(_dir / "tumbledown.1.log").find("run 5 line 0"), std::string::npos);
+    EXPECT_NE(ReadText(_dir / "tumbledown.2.log").find("run 4 line 0"), std::string::npos);
+    EXPECT_EQ(ReadText(_dir / "tumbledown.log").find("detail"), std::string::npos) << "below the file's level";
 }
 
 TEST_F(LogTest, AChattyRunStaysBounded) {
@@ -60,7 +56,7 @@ TEST_F(LogTest, AChattyRunStaysBounded) {
     std::uintmax_t total = 0;
     for (const auto& entry : fs::directory_iterator(_dir)) total += entry.file_size();
     EXPECT_LE(total, 3u * 512u * 1024u);
-    EXPECT_NE(Read(_dir / "tumbledown.log").find("line 19999"), std::string::npos) << "the latest lines are kept";
+    EXPECT_NE(ReadText(_dir / "tumbledown.log").find("line 19999"), std::string::npos) << "the latest lines are kept";
 }
 
 TEST_F(LogTest, AQuietTerminalShowsNoticesOnly_AsBareLines) {
@@ -75,7 +71,7 @@ TEST_F(LogTest, AQuietTerminalShowsNoticesOnly_AsBareLines) {
     EXPECT_EQ(terminal, "No sound: no card\n");
     EXPECT_TRUE(capture.Contains("a warning for the file"));
     eng::Log::CloseFile();
-    const std::string file = Read(_dir / "tumbledown.log");
+    const std::string file = ReadText(_dir / "tumbledown.log");
     EXPECT_NE(file.find("[warning] a warning for the file"), std::string::npos) << file;
     EXPECT_NE(file.find("[warning] No sound: no card"), std::string::npos) << file;
 }
