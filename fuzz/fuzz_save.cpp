@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     game::GameDataManager::DestroyInstance();
     game::GameDataManager& progress = game::GameDataManager::instance();
-    (void)progress.GetCoinByLevelIndex(progress.CurrentLevel());
-    progress.GainCoin(1);
+    (void)progress.GetCoinByLevel(progress.CurrentTheme(), progress.CurrentLevel());
+    progress.FinishLevel(progress.CurrentTheme(), progress.CurrentLevel(), 1);
     progress.PassLevel(progress.CurrentLevel() + 1);
     (void)eng::PlayerPrefs::GetInt("Sound", 1);
     (void)eng::PlayerPrefs::GetString("Language", "");
