@@ -24,6 +24,7 @@
 #include "game/grid/ObjectManager.h"
 #include "game/level/CameraShakeMgr.h"
 #include "game/level/GameDataManager.h"
+#include "game/level/GameSettingsConfigData.h"
 #include "game/level/InvokeSound.h"
 #include "game/level/RoomState.h"
 #include "game/objects/EffectManager.h"
@@ -249,7 +250,7 @@ float PlayerMovement::DoMovement(const PlayerMoveStep& step) {
     const bool jump = step.MoveType == MoveType::Jump;
     for (auto* trail : {trail1.Get(), trail2.Get()})
         if (trail) trail->emitting = !jump;
-    const float duration = jump ? 2.0f * moveSpeed : moveSpeed;
+    const float duration = (jump ? 2.0f * moveSpeed : moveSpeed) / GameSettingsConfigData::GameTimeRate();
     _moveTween = eng::DOMove(transform(), target, duration).SetEase(eng::Ease::Linear);
     if (jump && playerVisual) {
         eng::Transform* visual = playerVisual->transform();
@@ -311,7 +312,7 @@ void PlayerMovement::ChangeFloor(int amount, float delayTime) {
     if (!gameObject()->activeInHierarchy()) return;
     ENG_LOG_INFO("The new floor is {}", amount);
     // Going down, the figure keeps the upper floor's layer until its step has ended.
-    const float wait = amount < _currentFloor ? moveSpeed + delayTime : 0.0f;
+    const float wait = amount < _currentFloor ? moveSpeed / GameSettingsConfigData::GameTimeRate() + delayTime : 0.0f;
     ++_pendingLayerChanges;
     StartRoutine(ChangeLayer(amount, wait));
     _currentFloor = amount;
@@ -377,7 +378,7 @@ eng::Routine PlayerMovement::PlayerDie() {
     if (auto* effect = GetComponent<PlayEffectWhenDestroy>()) effect->Death(DeathReason::Lava);
     co_await eng::NextFrame{};
     if (playerVisual) playerVisual->SetActive(false);
-    co_await eng::WaitForSeconds{kRespawnDelay};
+    co_await eng::WaitForSeconds{kRespawnDelay / GameSettingsConfigData::GameTimeRate()};
     AdvertiseManager::instance().WhenDeath();
     Respawn();
 }

@@ -34,7 +34,7 @@ public:
     bool currentState = true;
 
 protected:
-    // "Shake - False".
+    // "Shake - False", "Speed - Fast".
     virtual void UpdateState();
 
 private:

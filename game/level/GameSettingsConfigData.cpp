@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -9,26 +10,42 @@
 
 namespace game {
 
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+} // namespace
+
 bool GameSettingsConfigData::GetSaveData(GameSettingType settingType) {
     const std::string key(GameSettingTypeName(settingType));
-    if (!eng::PlayerPrefs::HasKey(key)) return true;
+    const GameSettingTexts texts = SettingTexts(settingType);
+    if (!eng::PlayerPrefs::HasKey(key)) return texts.byDefault;
     // A value of another kind is read as no text, without the store's own line about it.
     std::string text = eng::PlayerPrefs::KeyHolds(key, eng::ValueKind::String) ? GetFromPref(key) : std::string();
     const auto first = text.find_first_not_of(" \t\r\n");
     const auto last = text.find_last_not_of(" \t\r\n");
-    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (text == "false") return false;
-    if (text == "true") return true;
-    // Anything else reads as on, and is stored so: the file then says what the game does.
-    ENG_LOG_WARN("{}: key \"{}\" holds neither \"True\" nor \"False\"; read as on and stored as \"True\"",
-                 eng::PlayerPrefs::File().string(), key);
-    WriteToPref(key, "True");
-    return true;
+    text = Lower(first == std::string::npos ? std::string_view() : std::string_view(text).substr(first, last - first + 1));
+    if (text == Lower(texts.off)) return false;
+    if (text == Lower(texts.on)) return true;
+    // Anything else reads as the default, and is stored so: the file then says what the game does.
+    const std::string_view stored = texts.byDefault ? texts.on : texts.off;
+    ENG_LOG_WARN("{}: key \"{}\" holds neither \"{}\" nor \"{}\"; read and stored as \"{}\"",
+                 eng::PlayerPrefs::File().string(), key, texts.on, texts.off, stored);
+    WriteToPref(key, std::string(stored));
+    return texts.byDefault;
+}
+
+float GameSettingsConfigData::GameTimeRate() {
+    return GetSaveData(GameSettingType::Speed) ? kFastRate : 1.0f;
 }
 
 void GameSettingsConfigData::SaveGameSettings(GameSettingType settingType, bool enable) {
-    WriteToPref(std::string(GameSettingTypeName(settingType)), enable ? "True" : "False");
+    const GameSettingTexts texts = SettingTexts(settingType);
+    WriteToPref(std::string(GameSettingTypeName(settingType)), std::string(enable ? texts.on : texts.off));
     if (SoundManager* sound = SoundManager::instance()) sound->ApplySettings();
 }
 

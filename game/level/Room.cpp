@@ -13,6 +13,7 @@
 #include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMovement.h"
 #include "game/level/GameDataManager.h"
+#include "game/level/GameSettingsConfigData.h"
 #include "game/level/MainCameraManager.h"
 #include "game/level/RoomBuilder.h"
 #include "game/level/RoomStateKeeper.h"
@@ -82,8 +83,13 @@ eng::Routine Room::PlaySequence(float entranceDuration) {
 float Room::LevelIntro() {
     const glm::vec2 from = introDistance * introDirection;
     transform()->SetPosition({from.x, from.y, 0.0f});
-    _introTween = eng::DOMove(transform(), glm::vec3(0.0f), introDuration).SetEase(eng::Ease::Linear);
-    return introDuration;
+    const float duration = SlideDuration();
+    _introTween = eng::DOMove(transform(), glm::vec3(0.0f), duration).SetEase(eng::Ease::Linear);
+    return duration;
+}
+
+float Room::SlideDuration() const {
+    return introDuration / GameSettingsConfigData::GameTimeRate();
 }
 
 void Room::SpawnPlayer() {
@@ -137,7 +143,7 @@ void Room::LevelOutro() {
     EffectManager::Instance()->DestroyAll();
     transform()->SetPosition(glm::vec3(0.0f));
     const glm::vec2 to = introDistance * outroDirection;
-    _outroTween = eng::DOMove(transform(), {to.x, to.y, 0.0f}, introDuration)
+    _outroTween = eng::DOMove(transform(), {to.x, to.y, 0.0f}, SlideDuration())
                       .SetEase(eng::Ease::Linear)
                       .OnComplete([this] { NextLevel(); });
 

@@ -61,6 +61,8 @@ public:
     // The slide-out is over.
     void NextLevel();
     void EndTheRoom();
+    // introDuration at the player's speed: the slide-in and the slide-out.
+    float SlideDuration() const;
 
     std::int32_t level() const { return _level; }
     // The level list the room belongs to, as progress names it (-1: the tourist levels).

@@ -110,20 +110,62 @@ TEST_F(GameSettingsTest, AStoredValueThatIsNoBoolean_IsReadAsOn_AndStoredAsTrue)
     }
 }
 
+// The speed is stored as the other settings are, in its own words: "Fast" or "Normal".
+TEST_F(GameSettingsTest, Speed_IsNormalUntilStoredFast_AndItsTextIsReadInAnyLetterCase) {
+    const struct {
+        nlohmann::json stored;  // null: never stored
+        bool fast;
+        nlohmann::json onDisk;
+    } cases[] = {
+        {nullptr, false, nullptr}, {"Fast", true, "Fast"},       {"fast", true, "fast"},     {" FAST ", true, " FAST "},
+        {"Normal", false, "Normal"}, {"NORMAL", false, "NORMAL"}, {"True", false, "Normal"}, {2, false, "Normal"},
+    };
+    for (const auto& c : cases) {
+        storage_test::WriteBytes(folder / "prefs.json",
+                                 (c.stored.is_null() ? nlohmann::json::object() : nlohmann::json{{"Speed", c.stored}}).dump());
+        PlayerPrefs::Reload();
+        eng::LogCapture capture;
+        EXPECT_EQ(GameSettingsConfigData::GetSaveData(GameSettingType::Speed), c.fast) << c.stored;
+        EXPECT_EQ(GameSettingsConfigData::GameTimeRate(), c.fast ? 2.0f : 1.0f) << c.stored;
+        EXPECT_EQ(PrefsOnDisk().contains("Speed") ? PrefsOnDisk()["Speed"] : nlohmann::json(), c.onDisk) << c.stored;
+        EXPECT_EQ(capture.Count("key \"Speed\""), c.stored == c.onDisk ? 0 : 1) << c.stored;
+    }
+
+    PlayerPrefs::DeleteKey("Speed");
+    game::GameSettingButtonBase* speed = Row(OpenSettings(), GameSettingType::Speed);
+    speed->button->OnPointerClick({});
+    EXPECT_EQ(speed->titleText->GetText(), "Speed - Fast");
+    EXPECT_EQ(PrefsOnDisk().value("Speed", ""), "Fast") << "saved at once";
+    EXPECT_EQ(GameSettingsConfigData::GameTimeRate(), 2.0f);
+    speed->button->OnPointerClick({});
+    EXPECT_EQ(speed->titleText->GetText(), "Speed - Normal");
+    EXPECT_EQ(PrefsOnDisk().value("Speed", ""), "Normal");
+}
+
 TEST_F(GameSettingsTest, FreshInstall_EverySettingShowsOn_AndThePageIsBuiltOnce) {
     GameSetttingsPage* page = OpenSettings();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->_canvas->enabled());
-    ASSERT_EQ(page->settingModuleList.size(), 3u);
-    for (const auto& [type, label] : {std::pair{GameSettingType::Sound, "Sound - True"},
-                                      std::pair{GameSettingType::Music, "Music - True"},
-                                      std::pair{GameSettingType::Shake, "Shake - True"}}) {
-        game::GameSettingButtonBase* row = Row(page, type);
-        EXPECT_EQ(row->titleText->GetText(), label);
-        EXPECT_TRUE(row->button->IsOn()) << label;
-        EXPECT_TRUE(row->currentState) << label;
+    ASSERT_EQ(page->settingModuleList.size(), 4u);
+    const struct {
+        GameSettingType type;
+        const char* label;
+        bool on;
+    } rows[] = {
+        {GameSettingType::Sound, "Sound - True", true},
+        {GameSettingType::Music, "Music - True", true},
+        {GameSettingType::Shake, "Shake - True", true},
+        {GameSettingType::Speed, "Speed - Normal", false},
+    };
+    for (const auto& r : rows) {
+        game::GameSettingButtonBase* row = Row(page, r.type);
+        ASSERT_NE(row, nullptr) << r.label;
+        EXPECT_EQ(row->titleText->GetText(), r.label);
+        EXPECT_EQ(row->button->IsOn(), r.on) << r.label;
+        EXPECT_EQ(row->currentState, r.on) << r.label;
     }
     EXPECT_FALSE(PlayerPrefs::HasKey("Sound")) << "showing the page stores nothing";
+    EXPECT_FALSE(PlayerPrefs::HasKey("Speed"));
 
     page->transform()->Find("Panel/Close")->gameObject()->GetComponent<eng::Button>()->Click();
     EXPECT_FALSE(page->_canvas->enabled());
@@ -134,7 +176,11 @@ TEST_F(GameSettingsTest, FreshInstall_EverySettingShowsOn_AndThePageIsBuiltOnce)
 
 TEST_F(GameSettingsTest, StoredOff_ShowsOnTheLabelAndOnTheToggle) {
     PlayerPrefs::SetString("Music", "FALSE");
+    PlayerPrefs::SetString("Speed", "fast");
     GameSetttingsPage* page = OpenSettings();
+    game::GameSettingButtonBase* speed = Row(page, GameSettingType::Speed);
+    EXPECT_EQ(speed->titleText->GetText(), "Speed - Fast");
+    EXPECT_TRUE(speed->button->IsOn());
     game::GameSettingButtonBase* music = Row(page, GameSettingType::Music);
     EXPECT_EQ(music->titleText->GetText(), "Music - False");
     EXPECT_FALSE(music->button->IsOn());
