@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include "app/Solver.h"
 #include "app/SolverSandbox.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -24,11 +26,14 @@
 #include "engine/storage/SaveFile.h"
 #include "game/level/CoinData.h"
 #include "game/level/FinishedLevels.h"
+#include "game/grid/InputController.h"
+#include "game/grid/PlayerMovement.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/GameLevelManger.h"
 #include "game/level/LevelThemeDatabase.h"
 #include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/Room.h"
+#include "game/objects/EntranceDoor.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
@@ -313,6 +318,102 @@ TEST_F(GameSessionTest, MenuRestartsTheLevel_OpensTheLevelSelection_AndStoresSet
     EXPECT_EQ(held["player"]["cell"], chosen["player"]["cell"]);
     Last(session, "tap:Menu/GameMenu/Pages/SettingsPage/Panel/Close");
     EXPECT_NE(Last(session, "D")["player"]["cell"], chosen["player"]["cell"]);
+}
+
+// A script played from a fresh installation at one speed: every step's report and game seconds.
+struct TimedRun {
+    std::vector<ordered_json> reports;
+    std::vector<double> seconds;
+};
+
+class SpeedTest : public GameSessionTest {
+protected:
+    TimedRun PlayAt(const char* speed, const std::string& script) {
+        DestroyManagers();
+        ForgetProgress();
+        eng::PlayerPrefs::SetString("Speed", speed);
+        app::GameSession session;
+        Start(session);
+        TimedRun run;
+        std::stringstream in(script);
+        std::string step;
+        while (std::getline(in, step, ',')) {
+            const double before = eng::Time::timeAsDouble();
+            std::string error;
+            EXPECT_TRUE(session.Step(step, error)) << speed << " " << step << ": " << error;
+            run.seconds.push_back(eng::Time::timeAsDouble() - before);
+            run.reports.push_back(session.Report(static_cast<int>(run.reports.size()) + 1, step));
+        }
+        session.Stop();
+        return run;
+    }
+
+    // Game seconds from the figure reaching the exit, with `swipe`, to the first frame at which the
+    // next room's figure takes a swipe. -1 when that does not come within a minute.
+    static double ExitToNextMove(app::GameSession& session, eng::KeyCode swipe) {
+        const auto* levels = session.engine().FindObjectOfType<game::GameLevelManger>();
+        const game::Room* exited = levels->currentRoom();
+        session.platform().PressKey(swipe);
+        double reached = -1.0;
+        for (int frame = 0; frame < 3600; ++frame) {
+            session.engine().Frame(eng::Engine::kFixedStep);
+            const game::Room* room = levels->currentRoom();
+            if (reached < 0.0) {
+                if (room == exited && room->hasReachedExit()) reached = eng::Time::timeAsDouble();
+                continue;
+            }
+            if (!room || room == exited || !room->player() || (room->entrance && room->entrance->IsWalkingIn())) continue;
+            const auto* figure = room->player()->GetComponent<game::PlayerMovement>();
+            if (figure->CanMove && game::InputController::CanMove) return eng::Time::timeAsDouble() - reached;
+        }
+        return -1.0;
+    }
+};
+
+// Fast changes only how long the figure's steps, the room's slides and the death pause take:
+// every step ends in the same state with the same events.
+TEST_F(SpeedTest, FastPlaysTheSameScript_ToTheSameStatesAndEvents_InHalfTheTimeForItsParts) {
+    UseFlowCatalogue();
+    // Level 1, level 2 (its coin on the way), then straight into the lava of level 3.
+    const std::string script = std::string(kStart) + ",D,R,R,D,L,D";
+    const TimedRun normal = PlayAt("Normal", script);
+    const TimedRun fast = PlayAt("Fast", script);
+    ASSERT_EQ(fast.reports.size(), normal.reports.size());
+    for (size_t i = 0; i < normal.reports.size(); ++i) EXPECT_EQ(fast.reports[i], normal.reports[i]) << "step " << i + 1;
+
+    // What each step waits for besides the parts that run twice as fast (the figure's steps,
+    // the rooms' slides, the death pause): the entrance's wait and walk-in of 1 s each.
+    const struct {
+        const char* step;
+        double others;
+    } steps[] = {
+        {"title (first room)", 2.0}, {"D", 0.0}, {"R (exit)", 2.0}, {"R", 0.0}, {"D", 0.0}, {"L (exit)", 2.0}, {"D (lava)", 2.0},
+    };
+    ASSERT_EQ(std::size(steps), normal.seconds.size());
+    for (size_t i = 0; i < normal.seconds.size(); ++i)
+        EXPECT_NEAR(fast.seconds[i], steps[i].others + (normal.seconds[i] - steps[i].others) / 2.0, 2.0 * eng::Engine::kFixedStep)
+            << steps[i].step << ": Normal " << normal.seconds[i] << " s, Fast " << fast.seconds[i] << " s";
+}
+
+// After the exit: the slide-out (2 s), the slide-in (2 s), the entrance's wait (1 s) and the
+// walk-in (1 s). Fast halves the two slides.
+TEST_F(SpeedTest, FromTheExitToMovingInTheNextRoom_FastSavesHalfOfBothSlides) {
+    UseFlowCatalogue();
+    double seconds[2] = {};
+    const char* speeds[] = {"Normal", "Fast"};
+    for (int i = 0; i < 2; ++i) {
+        DestroyManagers();
+        ForgetProgress();
+        eng::PlayerPrefs::SetString("Speed", speeds[i]);
+        app::GameSession session;
+        Start(session);
+        Play(session, std::string(kStart) + ",D");
+        seconds[i] = ExitToNextMove(session, eng::KeyCode::RightArrow);
+        session.Stop();
+    }
+    std::printf("exit to the next move: Normal %.3f s, Fast %.3f s\n", seconds[0], seconds[1]);
+    EXPECT_NEAR(seconds[0], 6.0, 2.0 * eng::Engine::kFixedStep);
+    EXPECT_NEAR(seconds[1], 4.0, 2.0 * eng::Engine::kFixedStep);
 }
 
 TEST_F(GameSessionTest, MenuLeadsBackToTheTitle_SavingTheProgress_AndStartResumesThere) {
