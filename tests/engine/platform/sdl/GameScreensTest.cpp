@@ -95,6 +95,7 @@ TEST_F(GameScreensTest, EveryScreenRendersReadably) {
     Step(session, "tap:Menu/GameMenu/TopBar/Settings");
     const eng::Picture settings = Shot(session, size);
     EXPECT_GT(Ink(session, settings, "Menu", "GameMenu/Pages/SettingsPage/Panel/Sound/Label"), 500);
+    EXPECT_GT(Ink(session, settings, "Menu", "GameMenu/Pages/SettingsPage/Panel/Speed/Label"), 500);
     EXPECT_TRUE(MatchesReference(settings, "screen_settings"));
     session.Stop();
 }
