@@ -57,7 +57,7 @@ public:
     eng::Ref<eng::SortingGroup> reflectionSortingGroup;
     eng::Ref<eng::Animator> playerAnimator;
     std::vector<CollectibleType> inventory;
-    float moveSpeed = 0.5f;  // the duration of a slide step, despite the name
+    float moveSpeed = 0.5f;  // the duration of a slide step at Normal speed, despite the name
     eng::Ref<eng::GameObject> _keyObject;
 
     eng::Ref<game::GridManager> GridManager;
