@@ -55,6 +55,8 @@ protected:
     }
     static void GainCoin() { EventManager::instance().TriggerEvent(EventDefineEnum::GainCoin); }
     eng::Sprite* Shown(GameInfoPage* hud) const { return hud->uiCoin->coinImage->sprite.Get(); }
+    static std::string Count(GameInfoPage* hud) { return hud->uiCoin->coinText->GetText(); }
+    static bool BoxShown(GameInfoPage* hud) { return hud->uiCoin->coinBox->activeSelf(); }
 
     std::vector<std::unique_ptr<eng::Sprite>> pictures = Pictures(4);
 };
@@ -65,14 +67,18 @@ TEST_F(GameInfoPageTest, FollowsLoadsCoinsAndRespawns_UntilDisposed) {
     EXPECT_EQ(hud->levelText->GetText(), "Level - 4");
     EXPECT_EQ(Shown(hud), pictures[0].get());
     EXPECT_EQ(hud->uiCoin->Total(), 3);
+    EXPECT_EQ(Count(hud), "0 / 3");
+    EXPECT_TRUE(BoxShown(hud));
 
     GainCoin();
     GainCoin();
     EXPECT_EQ(Shown(hud), pictures[2].get());
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 2);
+    EXPECT_EQ(Count(hud), "2 / 3");
 
     Load(4, false);  // a respawn after dying with two coins
     EXPECT_EQ(Shown(hud), pictures[0].get());
+    EXPECT_EQ(Count(hud), "0 / 3");
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 0);
     EXPECT_EQ(hud->levelText->GetText(), "Level - 4");
 
@@ -115,6 +121,7 @@ TEST_F(GameInfoPageTest, ParLabel_FollowsTheAttemptsSwipes_BesideTheParWhenItIsK
     EXPECT_EQ(label(), "2 / par 5");
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 1);
     EXPECT_EQ(Shown(hud), pictures[1].get());
+    EXPECT_EQ(Count(hud), "1 / 2");
     Load(1, false);
     EXPECT_EQ(label(), "0 / par 5");
 
@@ -157,6 +164,7 @@ TEST_F(GameInfoPageTest, WithoutACatalogue_ShowsTheRequestedNumberAndNoCoins) {
     Load(7, true);
     EXPECT_EQ(hud->levelText->GetText(), "Level - 7");
     EXPECT_EQ(hud->uiCoin->Total(), 0);
+    EXPECT_FALSE(BoxShown(hud)) << "a level without coins has no coin box";
 }
 
 TEST_F(GameInfoPageTest, UiCoin_PastTheEndOfItsPictures_ShowsTheLastAndLogsOncePerIndicator) {
@@ -192,7 +200,7 @@ TEST_F(GameInfoPageTest, UiCoin_PastTheEndOfItsPictures_ShowsTheLastAndLogsOnceP
     auto* label = eng::GameObject::Create("Label")->AddComponent<eng::Text>();
     bare->coinText = label;
     bare->SetCoinText(1, 3);
-    EXPECT_EQ(label->GetText(), "Coins: 1/3");
+    EXPECT_EQ(label->GetText(), "1 / 3");
 }
 
 } // namespace
