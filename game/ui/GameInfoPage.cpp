@@ -8,6 +8,8 @@
 #include "game/core/EventManager.h"
 #include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/MoveHistory.h"
+#include "game/level/Room.h"
+#include "game/ui/LevelCompleteCard.h"
 #include "game/ui/UiCoin.h"
 
 namespace game {
@@ -17,6 +19,7 @@ void GameInfoPage::Reflect(eng::FieldVisitor& f) {
     f("levelText", levelText);
     f("parText", parText);
     f("undoButton", undoButton);
+    f("levelCard", levelCard);
 }
 
 void GameInfoPage::Initialize() {
@@ -28,6 +31,9 @@ void GameInfoPage::Initialize() {
     _historyToken = MoveHistory::OnChanged().AddListener([self](int swipes, int coins) {
         if (self) self->OnAttemptChanged(swipes, coins);
     });
+    _exitToken = Room::OnExitReached().AddListener([self] {
+        if (self) self->OnExitReached();
+    });
     if (eng::Button* button = undoButton.Get()) _undoToken = button->onClicked.AddListener([] {
         if (MoveHistory* history = MoveHistory::Current()) history->Undo();
     });
@@ -38,8 +44,9 @@ void GameInfoPage::Dispose() {
     bus.RemoveEventListener(EventDefineEnum::LoadGameByLevel, this, &GameInfoPage::OnLoadGameByLevel);
     bus.RemoveEventListener(EventDefineEnum::GainCoin, this, &GameInfoPage::OnGainCoin);
     MoveHistory::OnChanged().RemoveListener(_historyToken);
+    Room::OnExitReached().RemoveListener(_exitToken);
     if (eng::Button* button = undoButton.Get()) button->onClicked.RemoveListener(_undoToken);
-    _historyToken = _undoToken = 0;
+    _historyToken = _undoToken = _exitToken = 0;
 }
 
 void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool /*isFirstLevel*/) {
@@ -52,6 +59,9 @@ void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool /*isFirstLeve
     _par = entry ? entry->Par : 0;
     _swipes = 0;
     ShowPar();
+    // The next room has arrived.
+    _finished = false;
+    if (LevelCompleteCard* card = levelCard.Get()) card->Hide();
 }
 
 void GameInfoPage::OnGainCoin() {
@@ -63,6 +73,19 @@ void GameInfoPage::OnAttemptChanged(int swipes, int coins) {
     ShowPar();
     // An undone move gives its coins back to the room, and so takes them off the indicator.
     if (UiCoin* coin = uiCoin.Get(); coin && coin->CurrentAmount() != coins) coin->SetCurrentAmount(coins);
+    // The swipe into the exit is counted after the room has started to leave.
+    if (_finished) ShowCard();
+}
+
+void GameInfoPage::OnExitReached() {
+    _finished = true;
+    ShowCard();
+}
+
+void GameInfoPage::ShowCard() {
+    LevelCompleteCard* card = levelCard.Get();
+    const UiCoin* coin = uiCoin.Get();
+    if (card) card->Show(_swipes, _par, coin ? coin->CurrentAmount() : 0, coin ? coin->Total() : 0);
 }
 
 void GameInfoPage::ShowPar() {

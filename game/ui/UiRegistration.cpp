@@ -5,6 +5,7 @@
 #include "game/ui/GameInfoPage.h"
 #include "game/ui/GameStartButton.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/LevelCompleteCard.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/LevelSelectButton.h"
 #include "game/ui/MenuKeys.h"
@@ -24,6 +25,7 @@ void RegisterUiComponents() {
     eng::ComponentFactory::Register<UIManager>();
     eng::ComponentFactory::Register<GameInfoPage>();
     eng::ComponentFactory::Register<UiCoin>();
+    eng::ComponentFactory::Register<LevelCompleteCard>();
     eng::ComponentFactory::Register<GameStartButton>();
     eng::ComponentFactory::Register<WebLink>();
     eng::ComponentFactory::Register<SendMessage>();
