@@ -10,6 +10,7 @@
 #include "game/level/MoveHistory.h"
 #include "game/level/Room.h"
 #include "game/ui/LevelCompleteCard.h"
+#include "game/ui/RoomBanner.h"
 #include "game/ui/UiCoin.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void GameInfoPage::Reflect(eng::FieldVisitor& f) {
     f("parText", parText);
     f("undoButton", undoButton);
     f("levelCard", levelCard);
+    f("roomBanner", roomBanner);
 }
 
 void GameInfoPage::Initialize() {
@@ -49,10 +51,11 @@ void GameInfoPage::Dispose() {
     _historyToken = _undoToken = _exitToken = 0;
 }
 
-void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool /*isFirstLevel*/) {
+void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLevel) {
     // The entry's own number: a request past the list's end, or level 0 of a new theme, plays
     // the list's first level, and the HUD names the level actually played.
-    const LevelData* entry = LevelThemeDatabaseManager::instance().GetLevelDataByLevel(levelIndex);
+    const LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    const LevelData* entry = catalogue.GetLevelDataByLevel(levelIndex);
     if (eng::Text* text = levelText.Get())
         text->SetText("Level - " + std::to_string(entry ? entry->Level : levelIndex));
     if (UiCoin* coin = uiCoin.Get()) coin->InitCoins(entry ? entry->CoinAmount : 0);
@@ -62,6 +65,8 @@ void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool /*isFirstLeve
     // The next room has arrived.
     _finished = false;
     if (LevelCompleteCard* card = levelCard.Get()) card->Hide();
+    if (RoomBanner* banner = roomBanner.Get())
+        banner->OnRoomOpened(catalogue.CurrentList(), entry, levelIndex, isFirstLevel, catalogue.CurrentListIndex() == -1);
 }
 
 void GameInfoPage::OnGainCoin() {
@@ -73,6 +78,7 @@ void GameInfoPage::OnAttemptChanged(int swipes, int coins) {
     ShowPar();
     // An undone move gives its coins back to the room, and so takes them off the indicator.
     if (UiCoin* coin = uiCoin.Get(); coin && coin->CurrentAmount() != coins) coin->SetCurrentAmount(coins);
+    if (RoomBanner* banner = roomBanner.Get(); banner && swipes > 0) banner->OnMoved();
     // The swipe into the exit is counted after the room has started to leave.
     if (_finished) ShowCard();
 }

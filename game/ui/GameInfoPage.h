@@ -13,6 +13,7 @@ class Text;
 namespace game {
 
 class LevelCompleteCard;
+class RoomBanner;
 class UiCoin;
 
 // The in-game HUD: the level being played, the coins of this attempt, its swipes beside the
@@ -32,6 +33,7 @@ public:
     eng::Ref<eng::Text> parText;
     eng::Ref<eng::Button> undoButton;
     eng::Ref<LevelCompleteCard> levelCard;
+    eng::Ref<RoomBanner> roomBanner;
 
 private:
     void OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLevel);

@@ -9,6 +9,7 @@
 #include "game/ui/LevelSelect.h"
 #include "game/ui/LevelSelectButton.h"
 #include "game/ui/MenuKeys.h"
+#include "game/ui/RoomBanner.h"
 #include "game/ui/SelectLevelPage.h"
 #include "game/ui/SendMessage.h"
 #include "game/ui/UIManager.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
     eng::ComponentFactory::Register<GameInfoPage>();
     eng::ComponentFactory::Register<UiCoin>();
     eng::ComponentFactory::Register<LevelCompleteCard>();
+    eng::ComponentFactory::Register<RoomBanner>();
     eng::ComponentFactory::Register<GameStartButton>();
     eng::ComponentFactory::Register<WebLink>();
     eng::ComponentFactory::Register<SendMessage>();
