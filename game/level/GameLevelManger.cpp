@@ -160,17 +160,18 @@ void GameLevelManger::OnShowHintPlayerMove() {
         if (!self) return;
         self->_isPlayingHint = false;
         if (self->_currentRoom) self->_currentRoom->PlayActiveState(true);
-        if (self->_hintManager) self->_hintManager->Dispose();
+        if (self->_hintManager) self->_hintManager->KeepMarkersUntilMove();
     });
 }
 
 void GameLevelManger::EndHint() {
     // A level loaded while the hint walks (a restart, a chosen level) cuts the walk short: its
-    // end never comes, so the input it closed is opened here.
+    // end never comes, so the input it closed is opened here. Markers left on the room after
+    // a walk go with it.
+    if (_hintManager) _hintManager->Dispose();
     if (!_isPlayingHint) return;
     _isPlayingHint = false;
     InputController::CanMove = true;
-    if (_hintManager) _hintManager->Dispose();
 }
 
 void GameLevelManger::Dispose() {

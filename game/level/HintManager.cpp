@@ -14,6 +14,7 @@
 #include "game/core/DebugHelper.h"
 #include "game/core/Extension.h"
 #include "game/grid/InputController.h"
+#include "game/grid/InputMgr.h"
 #include "game/level/HintDataGenerator.h"
 #include "game/level/HintPlayer.h"
 #include "game/level/HintPoint.h"
@@ -26,6 +27,8 @@ void HintManager::Reflect(eng::FieldVisitor& f) {
     f("_playerTemplate", _playerTemplate);
     f("_delayStartMove", _delayStartMove);
 }
+
+void HintManager::OnDestroy() { StopWaitingForMove(); }
 
 HintPlayer* HintManager::CreatePlayer() {
     if (!_playerTemplate) {
@@ -95,7 +98,24 @@ std::vector<glm::vec3> HintManager::GetPath() const {
     return path;
 }
 
+void HintManager::KeepMarkersUntilMove() {
+    if (_player) _player->Dispose();
+    _player = nullptr;
+    StopWaitingForMove();
+    if (_pathObjects.empty()) return;
+    _moveToken = InputMgr::SubscribeOnMove([this](Direction) {
+        // A swipe the figure takes; one while a menu holds the input is not a move.
+        if (InputController::CanMove) Dispose();
+    });
+}
+
+void HintManager::StopWaitingForMove() {
+    if (_moveToken != 0) InputMgr::UnsubscribeOnMove(_moveToken);
+    _moveToken = 0;
+}
+
 void HintManager::Clean() {
+    StopWaitingForMove();
     // The walk that was about to start would find its figure gone.
     Extension::SafeKill(_startMoveTween);
     for (const auto& marker : _pathObjects) {

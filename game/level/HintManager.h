@@ -26,6 +26,7 @@ class HintManager : public eng::Component {
 
 public:
     void Reflect(eng::FieldVisitor& f) override;
+    void OnDestroy() override;
 
     // Prepares the hidden figure and markers; nothing for missing or empty data.
     void Initialize(const std::shared_ptr<const HintDataGenerator>& hintData);
@@ -33,6 +34,9 @@ public:
     // moveCompleteCallback runs when the walk ends. A path of fewer than two points ends the
     // hint at once.
     void Move(std::function<void()> moveCompleteCallback);
+    // The walk is over: the figure goes, and the markers stay on the room until the player's
+    // next swipe, so the way can still be read.
+    void KeepMarkersUntilMove();
     // Removes the markers and the figure.
     void Clean();
     // Removes every child of the hint root at once (developer use).
@@ -52,12 +56,14 @@ public:
 
 private:
     HintPlayer* CreatePlayer();
+    void StopWaitingForMove();
 
     eng::Ref<HintPlayer> _player;
     std::vector<glm::vec3> _path;
     std::vector<eng::Ref<eng::GameObject>> _pathObjects;
     bool _isInitialize = false;
     eng::Tween _startMoveTween;
+    int _moveToken = 0;  // our swipe listener while the markers wait for the player's move
 };
 
 } // namespace game

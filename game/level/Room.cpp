@@ -134,6 +134,12 @@ void Room::EndLevel() {
     // again is one coin, and a replay only ever raises the level's record.
     GameDataManager::instance().FinishLevel(_levelList, _level, _coinsTaken);
     LevelOutro();
+    OnExitReached().Invoke();
+}
+
+eng::UiEvent<>& Room::OnExitReached() {
+    static eng::UiEvent<> reached;
+    return reached;
 }
 
 void Room::LevelOutro() {

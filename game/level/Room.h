@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiEvent.h"
 #include "game/level/RoomState.h"
 
 namespace game {
@@ -58,6 +59,8 @@ public:
     void LevelOutro();
     // The figure reached the exit: the attempt is finished and its coins booked.
     void EndLevel();
+    // Told when a room's figure reaches its exit, as the room starts to slide out.
+    static eng::UiEvent<>& OnExitReached();
     // The slide-out is over.
     void NextLevel();
     void EndTheRoom();

@@ -8,6 +8,9 @@
 #include "game/core/EventManager.h"
 #include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/MoveHistory.h"
+#include "game/level/Room.h"
+#include "game/ui/LevelCompleteCard.h"
+#include "game/ui/RoomBanner.h"
 #include "game/ui/UiCoin.h"
 
 namespace game {
@@ -17,6 +20,8 @@ void GameInfoPage::Reflect(eng::FieldVisitor& f) {
     f("levelText", levelText);
     f("parText", parText);
     f("undoButton", undoButton);
+    f("levelCard", levelCard);
+    f("roomBanner", roomBanner);
 }
 
 void GameInfoPage::Initialize() {
@@ -28,6 +33,9 @@ void GameInfoPage::Initialize() {
     _historyToken = MoveHistory::OnChanged().AddListener([self](int swipes, int coins) {
         if (self) self->OnAttemptChanged(swipes, coins);
     });
+    _exitToken = Room::OnExitReached().AddListener([self] {
+        if (self) self->OnExitReached();
+    });
     if (eng::Button* button = undoButton.Get()) _undoToken = button->onClicked.AddListener([] {
         if (MoveHistory* history = MoveHistory::Current()) history->Undo();
     });
@@ -38,20 +46,27 @@ void GameInfoPage::Dispose() {
     bus.RemoveEventListener(EventDefineEnum::LoadGameByLevel, this, &GameInfoPage::OnLoadGameByLevel);
     bus.RemoveEventListener(EventDefineEnum::GainCoin, this, &GameInfoPage::OnGainCoin);
     MoveHistory::OnChanged().RemoveListener(_historyToken);
+    Room::OnExitReached().RemoveListener(_exitToken);
     if (eng::Button* button = undoButton.Get()) button->onClicked.RemoveListener(_undoToken);
-    _historyToken = _undoToken = 0;
+    _historyToken = _undoToken = _exitToken = 0;
 }
 
-void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool /*isFirstLevel*/) {
+void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLevel) {
     // The entry's own number: a request past the list's end, or level 0 of a new theme, plays
     // the list's first level, and the HUD names the level actually played.
-    const LevelData* entry = LevelThemeDatabaseManager::instance().GetLevelDataByLevel(levelIndex);
+    const LevelThemeDatabaseManager& catalogue = LevelThemeDatabaseManager::instance();
+    const LevelData* entry = catalogue.GetLevelDataByLevel(levelIndex);
     if (eng::Text* text = levelText.Get())
         text->SetText("Level - " + std::to_string(entry ? entry->Level : levelIndex));
     if (UiCoin* coin = uiCoin.Get()) coin->InitCoins(entry ? entry->CoinAmount : 0);
     _par = entry ? entry->Par : 0;
     _swipes = 0;
     ShowPar();
+    // The next room has arrived.
+    _finished = false;
+    if (LevelCompleteCard* card = levelCard.Get()) card->Hide();
+    if (RoomBanner* banner = roomBanner.Get())
+        banner->OnRoomOpened(catalogue.CurrentList(), entry, levelIndex, isFirstLevel, catalogue.CurrentListIndex() == -1);
 }
 
 void GameInfoPage::OnGainCoin() {
@@ -63,6 +78,20 @@ void GameInfoPage::OnAttemptChanged(int swipes, int coins) {
     ShowPar();
     // An undone move gives its coins back to the room, and so takes them off the indicator.
     if (UiCoin* coin = uiCoin.Get(); coin && coin->CurrentAmount() != coins) coin->SetCurrentAmount(coins);
+    if (RoomBanner* banner = roomBanner.Get(); banner && swipes > 0) banner->OnMoved();
+    // The swipe into the exit is counted after the room has started to leave.
+    if (_finished) ShowCard();
+}
+
+void GameInfoPage::OnExitReached() {
+    _finished = true;
+    ShowCard();
+}
+
+void GameInfoPage::ShowCard() {
+    LevelCompleteCard* card = levelCard.Get();
+    const UiCoin* coin = uiCoin.Get();
+    if (card) card->Show(_swipes, _par, coin ? coin->CurrentAmount() : 0, coin ? coin->Total() : 0);
 }
 
 void GameInfoPage::ShowPar() {

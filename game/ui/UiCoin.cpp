@@ -7,10 +7,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DebugHelper.h"
+#include "game/core/Extension.h"
 
 namespace game {
 
 void UiCoin::Reflect(eng::FieldVisitor& f) {
+    f("coinBox", coinBox);
     f("coinText", coinText);
     f("coinImage", coinImage);
     f("coinList", coinList);
@@ -19,17 +21,23 @@ void UiCoin::Reflect(eng::FieldVisitor& f) {
 void UiCoin::InitCoins(std::int32_t totalCoins) {
     currentAmount = 0;
     total = totalCoins;
-    SetCoinIcons(0, total);
+    Extension::CustomSetActive(coinBox.Get(), total > 0);
+    Show();
 }
 
 void UiCoin::GainACoin() {
     currentAmount += 1;
-    SetCoinIcons(currentAmount, total);
+    Show();
 }
 
 void UiCoin::SetCurrentAmount(std::int32_t amount) {
     currentAmount = amount;
+    Show();
+}
+
+void UiCoin::Show() {
     SetCoinIcons(currentAmount, total);
+    SetCoinText(currentAmount, total);
 }
 
 void UiCoin::SetCoinIcons(std::int32_t amount, std::int32_t /*totalCoins*/) {
@@ -48,7 +56,7 @@ void UiCoin::SetCoinIcons(std::int32_t amount, std::int32_t /*totalCoins*/) {
 
 void UiCoin::SetCoinText(std::int32_t amount, std::int32_t totalCoins) {
     if (eng::Text* text = coinText.Get())
-        text->SetText("Coins: " + std::to_string(amount) + "/" + std::to_string(totalCoins));
+        text->SetText(std::to_string(amount) + " / " + std::to_string(totalCoins));
 }
 
 } // namespace game

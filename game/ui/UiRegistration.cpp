@@ -5,9 +5,11 @@
 #include "game/ui/GameInfoPage.h"
 #include "game/ui/GameStartButton.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/LevelCompleteCard.h"
 #include "game/ui/LevelSelect.h"
 #include "game/ui/LevelSelectButton.h"
 #include "game/ui/MenuKeys.h"
+#include "game/ui/RoomBanner.h"
 #include "game/ui/SelectLevelPage.h"
 #include "game/ui/SendMessage.h"
 #include "game/ui/UIManager.h"
@@ -24,6 +26,8 @@ void RegisterUiComponents() {
     eng::ComponentFactory::Register<UIManager>();
     eng::ComponentFactory::Register<GameInfoPage>();
     eng::ComponentFactory::Register<UiCoin>();
+    eng::ComponentFactory::Register<LevelCompleteCard>();
+    eng::ComponentFactory::Register<RoomBanner>();
     eng::ComponentFactory::Register<GameStartButton>();
     eng::ComponentFactory::Register<WebLink>();
     eng::ComponentFactory::Register<SendMessage>();

@@ -17,7 +17,10 @@
 #include "app/Solver.h"
 #include "app/SolverSandbox.h"
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/Text.h"
 #include "engine/data/Resources.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/services/SqliteAnalyticsStore.h"
@@ -34,6 +37,8 @@
 #include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/Room.h"
 #include "game/objects/EntranceDoor.h"
+#include "game/ui/GameInfoPage.h"
+#include "game/ui/LevelCompleteCard.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
@@ -210,6 +215,49 @@ TEST_F(GameSessionTest, Coins_AreBookedOnce_ThroughUndoAndReplays) {
     ASSERT_EQ(Last(session, "tap:Menu/GameMenu/TopBar/Pause,tap:SelectLevelPage/Panel/Content/3," + tourist3)["level"], 4);
     EXPECT_EQ(booked(), (std::vector<game::CoinInLevelData>{{-1, 3, 3}}));
     EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), 3);
+}
+
+// The card over a room sliding out after its exit: Tourist 2 finished at its par of 3, without
+// coins to speak of; Tourist 3 with all three coins, two swipes above its par of 3.
+TEST_F(GameSessionTest, LevelCompleteCard_TellsSwipesAgainstParAndCoins_WhileTheRoomLeaves) {
+    app::GameSession session;
+    Start(session);
+    ASSERT_EQ(Last(session, std::string(kStart) + ",R,D")["level"], 2);
+    auto* hud = session.engine().FindObjectOfType<game::GameInfoPage>(true);
+    ASSERT_TRUE(hud && hud->levelCard);
+    const game::LevelCompleteCard* card = hud->levelCard.Get();
+    EXPECT_FALSE(card->IsShown());
+
+    struct Case {
+        std::string swipes;
+        eng::KeyCode last;
+        std::string swipesLine;
+        bool coinsShown;
+        std::string coinsLine;
+        bool atPar;
+    };
+    const Case cases[] = {{"R,D", eng::KeyCode::RightArrow, "3 swipes, par 3", false, "", true},
+                          {"D,U,L,D", eng::KeyCode::LeftArrow, "5 swipes, par 3", true, "3 / 3 coins", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swipesLine);
+        const int level = Last(session, c.swipes)["level"].get<int>();
+        ASSERT_FALSE(card->IsShown());
+        session.platform().PressKey(c.last);
+        // Through the swipe into the exit and a second of the slide-out.
+        session.engine().RunFrames(120);
+        ASSERT_TRUE(card->IsShown());
+        EXPECT_EQ(card->swipesText->GetText(), c.swipesLine);
+        EXPECT_EQ(card->coinsText->gameObject()->activeSelf(), c.coinsShown);
+        if (c.coinsShown) {
+            EXPECT_EQ(card->coinsText->GetText(), c.coinsLine);
+        }
+        EXPECT_EQ(card->parMark->activeSelf(), c.atPar);
+        // The next room arrives, and the card goes.
+        const ordered_json next = Last(session, "wait:1.5");
+        EXPECT_EQ(next["level"], level + 1);
+        EXPECT_FALSE(card->IsShown());
+        session.engine().RunFrames(240);  // the slide-in and walk-in of the next room
+    }
 }
 
 TEST_F(GameSessionTest, ReturningPlayers_ResumeWhereTheyStopped) {

@@ -187,6 +187,39 @@ TEST_F(GameLevelMangerTest, ARestartDuringTheSlideIn_LeavesOneRoomAndOneFigure) 
     EXPECT_EQ(Level(), 1);
 }
 
+// After the walk the hint figure goes, but its markers stay on the room until the player's
+// first swipe, and a level loaded before it takes them away too.
+TEST_F(GameLevelMangerTest, AfterTheHintWalk_TheMarkersStayUntilTheFirstMove) {
+    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}}, {{{"levels/test/two_coins"}}});
+    Begin();
+    auto* hints = session.engine().FindObjectOfType<game::HintManager>();
+    ASSERT_NE(hints, nullptr);
+    const auto markersShown = [&] {
+        int shown = 0;
+        for (const auto& marker : hints->pathObjects()) shown += marker && marker->activeInHierarchy();
+        return shown;
+    };
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "a level loaded before moving" : "a swipe");
+        if (restart) Load(1, true);  // back to the level's start
+        Steps("D");  // into the lava: the hint is offered
+        EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintPlayerMove);
+        Steps("wait:10");  // the walk is over
+        ASSERT_TRUE(game::InputController::CanMove);
+        EXPECT_EQ(hints->player(), nullptr) << "the hint figure is gone";
+        EXPECT_EQ(markersShown(), 6);
+        session.engine().RunFrames(120);
+        EXPECT_EQ(markersShown(), 6) << "they wait for the player";
+        if (restart) {
+            Load(1, true);
+        } else {
+            Steps("R");
+        }
+        EXPECT_EQ(markersShown(), 0);
+        EXPECT_TRUE(hints->pathObjects().empty());
+    }
+}
+
 // The hint holds the figure: the level selection opened and closed during the walk leaves it
 // held and hidden, and when the walk is over the figure moves again.
 TEST_F(GameLevelMangerTest, TheLevelSelectionOpenedDuringAHintWalk_HandsTheFigureBackWhenTheWalkEnds) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/services/AdvertiseManager.h"
 #include "game/services/RemoteManager.h"
@@ -84,6 +85,10 @@ TEST_F(HintButtonTest, HiddenAtCreation_ShownByTheEvent_SlidingInFromTheRight) {
     EXPECT_FALSE(Shown());
     Show();
     EXPECT_TRUE(Shown());
+    // Before the video, the offer says what it buys.
+    const eng::Transform* offer = button->_hintButton->transform()->Find("Offer");
+    ASSERT_TRUE(offer && offer->gameObject()->activeInHierarchy());
+    EXPECT_EQ(offer->gameObject()->GetComponent<eng::Text>()->GetText(), "Watch a video to see the way through this room");
     EXPECT_EQ(Slide()->anchoredPosition, glm::vec2(100.0f, 0.0f));
 
     engine->RunFrames(15);  // half way: the default ease (quad out) has covered three quarters

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,11 +11,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Sprite.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/MoveHistory.h"
+#include "game/ui/RoomBanner.h"
 #include "game/ui/UiCoin.h"
 #include "tests/game/objects/GameAssets.h"
 #include "tests/game/ui/MenuFixture.h"
@@ -55,6 +58,8 @@ protected:
     }
     static void GainCoin() { EventManager::instance().TriggerEvent(EventDefineEnum::GainCoin); }
     eng::Sprite* Shown(GameInfoPage* hud) const { return hud->uiCoin->coinImage->sprite.Get(); }
+    static std::string Count(GameInfoPage* hud) { return hud->uiCoin->coinText->GetText(); }
+    static bool BoxShown(GameInfoPage* hud) { return hud->uiCoin->coinBox->activeSelf(); }
 
     std::vector<std::unique_ptr<eng::Sprite>> pictures = Pictures(4);
 };
@@ -65,14 +70,18 @@ TEST_F(GameInfoPageTest, FollowsLoadsCoinsAndRespawns_UntilDisposed) {
     EXPECT_EQ(hud->levelText->GetText(), "Level - 4");
     EXPECT_EQ(Shown(hud), pictures[0].get());
     EXPECT_EQ(hud->uiCoin->Total(), 3);
+    EXPECT_EQ(Count(hud), "0 / 3");
+    EXPECT_TRUE(BoxShown(hud));
 
     GainCoin();
     GainCoin();
     EXPECT_EQ(Shown(hud), pictures[2].get());
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 2);
+    EXPECT_EQ(Count(hud), "2 / 3");
 
     Load(4, false);  // a respawn after dying with two coins
     EXPECT_EQ(Shown(hud), pictures[0].get());
+    EXPECT_EQ(Count(hud), "0 / 3");
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 0);
     EXPECT_EQ(hud->levelText->GetText(), "Level - 4");
 
@@ -115,6 +124,7 @@ TEST_F(GameInfoPageTest, ParLabel_FollowsTheAttemptsSwipes_BesideTheParWhenItIsK
     EXPECT_EQ(label(), "2 / par 5");
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 1);
     EXPECT_EQ(Shown(hud), pictures[1].get());
+    EXPECT_EQ(Count(hud), "1 / 2");
     Load(1, false);
     EXPECT_EQ(label(), "0 / par 5");
 
@@ -146,6 +156,37 @@ TEST_F(GameInfoPageTest, ThemeChange_NestedDelivery_NamesTheLevelActuallyPlayed)
     EXPECT_EQ(hud->levelText->GetText(), "Level - 1");
     EXPECT_EQ(hud->uiCoin->Total(), 1) << "the first Meadow level's coins";
     EXPECT_EQ(Shown(hud), pictures[0].get());
+    EXPECT_EQ(hud->roomBanner->titleText->GetText(), "Meadow") << "the new theme opens with its name";
+    EXPECT_TRUE(hud->roomBanner->titleBox->activeSelf());
+}
+
+TEST_F(GameInfoPageTest, RoomBanner_NamesAListsFirstRoom_AndTellsHowToPlayOncePerInstallation) {
+    GameInfoPage* hud = Hud();
+    game::RoomBanner* banner = hud->roomBanner.Get();
+    ASSERT_TRUE(banner);
+    const auto title = [&] { return banner->titleBox->activeSelf() ? banner->titleText->GetText() : ""; };
+    const auto howToPlay = [&] { return banner->howToPlay->activeSelf(); };
+
+    Load(1, true);
+    EXPECT_EQ(title(), "Tourist");
+    EXPECT_TRUE(howToPlay());
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(game::RoomBanner::HowToPlayShownKey), 1);
+    Frames(60);
+    game::MoveHistory::OnChanged().Invoke(1, 0);  // the first move
+    EXPECT_FALSE(howToPlay());
+    EXPECT_EQ(title(), "Tourist");
+    Frames(150);
+    EXPECT_EQ(title(), "") << "shown only while the room opens";
+
+    // A restart, a later room, and the first room again: no name but the last, and no lesson.
+    for (const auto& [level, isFirst, shown] : {std::tuple{1, false, ""}, {2, true, ""}, {1, true, "Tourist"}}) {
+        Load(level, isFirst);
+        EXPECT_EQ(title(), shown) << level << " " << isFirst;
+        EXPECT_FALSE(howToPlay()) << level << " " << isFirst;
+    }
+    // A request past the list's end falls back on its first entry: that does not open it.
+    Load(9, true);
+    EXPECT_EQ(title(), "");
 }
 
 TEST_F(GameInfoPageTest, WithoutACatalogue_ShowsTheRequestedNumberAndNoCoins) {
@@ -157,6 +198,7 @@ TEST_F(GameInfoPageTest, WithoutACatalogue_ShowsTheRequestedNumberAndNoCoins) {
     Load(7, true);
     EXPECT_EQ(hud->levelText->GetText(), "Level - 7");
     EXPECT_EQ(hud->uiCoin->Total(), 0);
+    EXPECT_FALSE(BoxShown(hud)) << "a level without coins has no coin box";
 }
 
 TEST_F(GameInfoPageTest, UiCoin_PastTheEndOfItsPictures_ShowsTheLastAndLogsOncePerIndicator) {
@@ -192,7 +234,7 @@ TEST_F(GameInfoPageTest, UiCoin_PastTheEndOfItsPictures_ShowsTheLastAndLogsOnceP
     auto* label = eng::GameObject::Create("Label")->AddComponent<eng::Text>();
     bare->coinText = label;
     bare->SetCoinText(1, 3);
-    EXPECT_EQ(label->GetText(), "Coins: 1/3");
+    EXPECT_EQ(label->GetText(), "1 / 3");
 }
 
 } // namespace
