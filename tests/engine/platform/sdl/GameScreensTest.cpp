@@ -1,14 +1,25 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/platform/sdl/OffscreenRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/tilemap/Tilemap.h"
+#include "game/grid/GridManager.h"
 #include "game/level/PixelCamera.h"
+#include "game/level/Room.h"
+#include "game/level/RoomBuilder.h"
+#include "game/level/RoomFraming.h"
 #include "tests/engine/platform/sdl/RenderTestSupport.h"
 #include "tests/support/GameFolder.h"
 
@@ -149,6 +160,88 @@ TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
         check(bar, true);
         Step(session, "tap:Menu/GameMenu/TopBar/Settings");
         check(pages, false);
+        session.Stop();
+    }
+}
+
+// The screens a player brings: three landscape, two held upright.
+const glm::ivec2 kPlayedScreens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1080, 1920}, {720, 1280}};
+
+// The opaque pieces of the interface around a room.
+const std::vector<Piece> kAroundTheRoom = {{"Menu", "GameMenu/TopBar"}, {"Menu", "GameMenu/Home"},
+                                           {"Menu", "GameMenu/Quit"},   {"Hud", "Hud/Plate"},
+                                           {"Hud", "Hud/CoinPlate"},    {"Hud", "Hud/Undo"},
+                                           {"Hud", "HintButton/Button"}};
+
+// Every shipped room, framed at rest, shows each cell of its map whole on the screen and clear
+// of every bar, plate and button; one window is resized from screen to screen.
+TEST_F(GameScreensTest, EveryRoom_OnEveryScreen_ShowsAllItsCellsClearOfTheInterface) {
+    std::vector<std::pair<std::string, glm::ivec2>> rooms;  // template, map size in cells
+    for (const auto& list : std::filesystem::directory_iterator(assets / "levels")) {
+        if (list.path().filename() == "test") continue;
+        for (const auto& map : std::filesystem::directory_iterator(list.path())) {
+            if (map.path().extension() != ".tmj") continue;
+            const nlohmann::json json = nlohmann::json::parse(std::ifstream(map.path()));
+            rooms.emplace_back("levels/" + list.path().filename().string() + "/" + map.path().stem().string(),
+                               glm::ivec2(json["width"].get<int>(), json["height"].get<int>()));
+        }
+    }
+    ASSERT_GT(rooms.size(), 40u);
+
+    app::GameSession session(kPlayedScreens[0]);
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    Step(session, kStart);
+    eng::Camera* camera = eng::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* framing = camera->gameObject()->GetComponent<game::RoomFraming>();
+    auto* pixel = camera->gameObject()->GetComponent<game::PixelCamera>();
+    ASSERT_TRUE(framing && pixel);
+    for (const glm::ivec2 screen : kPlayedScreens) {
+        session.platform().SetScreenSize(screen);
+        for (const auto& [name, cells] : rooms) {
+            SCOPED_TRACE(::testing::Message() << name << " at " << screen.x << "x" << screen.y);
+            game::Room* room = game::RoomBuilder::Build(name, nullptr, error);
+            ASSERT_NE(room, nullptr) << error;
+            framing->Frame(*room);
+            Step(session, "wait:0.02");
+            const int scale = camera->pixelTargetScale;
+            EXPECT_GE(scale, 1);
+            EXPECT_EQ(camera->pixelTargetSize.y * scale, screen.y / scale * scale);
+            const float unit = static_cast<float>(pixel->pixelsPerUnit * scale);
+            const glm::vec2 eye(camera->transform()->position());
+            const auto toScreen = [&](glm::vec3 world) { return glm::vec2(screen) * 0.5f + (glm::vec2(world) - eye) * unit; };
+            int outside = 0;
+            for (const eng::Ref<eng::Tilemap>& layer : room->gridManager->floors)
+                for (int y = 0; y < cells.y; ++y)
+                    for (int x = 0; x < cells.x; ++x) {
+                        const eng::Rect cell{toScreen(layer->CellToWorld({x, y, 0})),
+                                             toScreen(layer->CellToWorld({x + 1, y + 1, 0}))};
+                        bool clear = OnScreen(cell, screen);
+                        for (const Piece& piece : kAroundTheRoom)
+                            clear = clear && !Overlap(cell, RectOf(session, piece.root, piece.path));
+                        outside += !clear;
+                    }
+            EXPECT_EQ(outside, 0) << "cells off screen or under the interface";
+            eng::Destroy(room->gameObject());
+        }
+    }
+    session.Stop();
+}
+
+// The largest room as each screen shows it.
+TEST_F(GameScreensTest, LargestRoom_OnEveryScreen_MatchesItsPicture) {
+    WriteProgress(12, 2, false, 12);
+    for (const glm::ivec2 screen : kPlayedScreens) {
+        const std::string size = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+        SCOPED_TRACE(size);
+        app::GameSession session(screen);
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        Step(session, kStart);
+        Step(session, "wait:5");
+        EXPECT_EQ(Find(session, "Hud", "Hud/Level")->GetComponent<eng::Text>()->text, "Level - 12");
+        EXPECT_TRUE(MatchesReference(Shot(session, screen), "screen_largest_room_" + size));
         session.Stop();
     }
 }
