@@ -110,6 +110,22 @@ TEST_F(GameScreensTest, EveryScreenRendersReadably) {
     session.Stop();
 }
 
+// Held upright, the title's screen is taller than its picture: the rows above and below it
+// take the picture's background, not black.
+TEST_F(GameScreensTest, TitleInPortrait_FillsItsBarsWithItsBackground) {
+    const glm::ivec2 size{720, 1280};
+    app::GameSession session(size);
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    const eng::Picture title = Shot(session, size);
+    int black = 0;
+    for (const int y : {0, 20, size.y - 20, size.y - 1})
+        for (int x = 0; x < size.x; ++x) black += IsBlack(title.At(x, y));
+    EXPECT_EQ(black, 0);
+    EXPECT_TRUE(SameColor(title.At(4, 4), 0x1a, 0x14, 0x23, 0));
+    session.Stop();
+}
+
 struct Piece {
     const char* root;
     const char* path;
@@ -139,8 +155,10 @@ TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
                                       {"SelectLevelPage", "Panel/Close"},
                                       {"Menu", "GameMenu/Pages/SettingsPage/Panel"},
                                       {"Menu", "GameMenu/Pages/SettingsPage/Panel/Close"}};
+    const std::vector<Piece> bars = {{"Menu", "GameMenu/TopBar"}, {"Hud", "Hud/Plate"}, {"Hud", "Hud/CoinPlate"},
+                                     {"Hud", "Hud/BottomBar"}};
     for (const glm::ivec2 screen : {glm::ivec2(1920, 1080), glm::ivec2(2340, 1080), glm::ivec2(1280, 720),
-                                    glm::ivec2(1080, 1920)}) {
+                                    glm::ivec2(1080, 1920), glm::ivec2(720, 1280)}) {
         SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
         app::GameSession session(screen);
         std::string error;
@@ -160,6 +178,12 @@ TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
         check(bar, true);
         Step(session, "tap:Menu/GameMenu/TopBar/Settings");
         check(pages, false);
+        // Held upright, the pages open between the bars.
+        for (const Piece& page : pages)
+            for (const Piece& edge : bars)
+                EXPECT_TRUE(screen.x > screen.y || !Overlap(RectOf(session, page.root, page.path),
+                                                           RectOf(session, edge.root, edge.path)))
+                    << page.path << " and " << edge.path;
         session.Stop();
     }
 }
@@ -171,7 +195,7 @@ const glm::ivec2 kPlayedScreens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1
 const std::vector<Piece> kAroundTheRoom = {{"Menu", "GameMenu/TopBar"}, {"Menu", "GameMenu/Home"},
                                            {"Menu", "GameMenu/Quit"},   {"Hud", "Hud/Plate"},
                                            {"Hud", "Hud/CoinPlate"},    {"Hud", "Hud/Undo"},
-                                           {"Hud", "HintButton/Button"}};
+                                           {"Hud", "HintButton/Button"}, {"Hud", "Hud/BottomBar"}};
 
 // Every shipped room, framed at rest, shows each cell of its map whole on the screen and clear
 // of every bar, plate and button; one window is resized from screen to screen.
