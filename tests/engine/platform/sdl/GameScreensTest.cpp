@@ -198,7 +198,7 @@ const std::vector<Piece> kAroundTheRoom = {{"Menu", "GameMenu/TopBar"}, {"Menu",
                                            {"Hud", "HintButton/Button"}, {"Hud", "Hud/BottomBar"}};
 
 // Every shipped room, framed at rest, shows each cell of its map whole on the screen and clear
-// of every bar, plate and button; one window is resized from screen to screen.
+// of every bar, plate and button, as one window is resized from screen to screen.
 TEST_F(GameScreensTest, EveryRoom_OnEveryScreen_ShowsAllItsCellsClearOfTheInterface) {
     std::vector<std::pair<std::string, glm::ivec2>> rooms;  // template, map size in cells
     for (const auto& list : std::filesystem::directory_iterator(assets / "levels")) {
@@ -221,14 +221,15 @@ TEST_F(GameScreensTest, EveryRoom_OnEveryScreen_ShowsAllItsCellsClearOfTheInterf
     auto* framing = camera->gameObject()->GetComponent<game::RoomFraming>();
     auto* pixel = camera->gameObject()->GetComponent<game::PixelCamera>();
     ASSERT_TRUE(framing && pixel);
-    for (const glm::ivec2 screen : kPlayedScreens) {
-        session.platform().SetScreenSize(screen);
-        for (const auto& [name, cells] : rooms) {
+    for (const auto& [name, cells] : rooms) {
+        game::Room* room = game::RoomBuilder::Build(name, nullptr, error);
+        ASSERT_NE(room, nullptr) << error;
+        framing->Frame(*room);
+        // The window is resized under the room: the camera reframes it by itself.
+        for (const glm::ivec2 screen : kPlayedScreens) {
             SCOPED_TRACE(::testing::Message() << name << " at " << screen.x << "x" << screen.y);
-            game::Room* room = game::RoomBuilder::Build(name, nullptr, error);
-            ASSERT_NE(room, nullptr) << error;
-            framing->Frame(*room);
-            Step(session, "wait:0.02");
+            session.platform().SetScreenSize(screen);
+            Step(session, "wait:0.1");
             const int scale = camera->pixelTargetScale;
             EXPECT_GE(scale, 1);
             EXPECT_EQ(camera->pixelTargetSize.y * scale, screen.y / scale * scale);
@@ -247,8 +248,8 @@ TEST_F(GameScreensTest, EveryRoom_OnEveryScreen_ShowsAllItsCellsClearOfTheInterf
                         outside += !clear;
                     }
             EXPECT_EQ(outside, 0) << "cells off screen or under the interface";
-            eng::Destroy(room->gameObject());
         }
+        eng::Destroy(room->gameObject());
     }
     session.Stop();
 }
