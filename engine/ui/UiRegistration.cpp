@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PortraitRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -16,6 +17,7 @@ namespace eng {
 void RegisterUiComponents() {
     ComponentFactory::Register<Canvas>();
     ComponentFactory::Register<RectTransform>();
+    ComponentFactory::Register<PortraitRect>();
     ComponentFactory::Register<Image>();
     ComponentFactory::Register<Text>();
     ComponentFactory::Register<Button>();

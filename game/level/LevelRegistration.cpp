@@ -15,11 +15,13 @@
 #include "game/level/HintPlayer.h"
 #include "game/level/HintPoint.h"
 #include "game/level/InvokeSound.h"
+#include "game/level/KeepClear.h"
 #include "game/level/MainCameraManager.h"
 #include "game/level/MusicMgr.h"
 #include "game/level/PixelCamera.h"
 #include "game/level/PlayerSpawn.h"
 #include "game/level/Room.h"
+#include "game/level/RoomFraming.h"
 #include "game/level/SceneController.h"
 #include "game/level/SceneReader.h"
 #include "game/level/SnapToPixel.h"
@@ -30,6 +32,8 @@ namespace game {
 void RegisterLevelComponents() {
     eng::ComponentFactory::Register<MainCameraManager>();
     eng::ComponentFactory::Register<PixelCamera>();
+    eng::ComponentFactory::Register<RoomFraming>();
+    eng::ComponentFactory::Register<KeepClear>();
     eng::ComponentFactory::Register<SnapToPixel>();
     eng::ComponentFactory::Register<Camera2DFollow>();
     eng::ComponentFactory::Register<SoundManager>();

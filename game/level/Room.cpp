@@ -16,6 +16,7 @@
 #include "game/level/GameSettingsConfigData.h"
 #include "game/level/MainCameraManager.h"
 #include "game/level/RoomBuilder.h"
+#include "game/level/RoomFraming.h"
 #include "game/level/RoomStateKeeper.h"
 #include "game/objects/EffectManager.h"
 #include "game/objects/EntranceDoor.h"
@@ -54,6 +55,8 @@ void Room::Initiliaze(bool isFirstLevel, std::int32_t level, bool canShowHint) {
         camera->RestPosition();
         eng::Transform* t = camera->transform();
         t->SetLocalPosition(t->localPosition() + _cameraOffsetPosition);
+        // A camera that frames rooms places itself: the whole room, clear of the interface.
+        if (RoomFraming* framing = camera->GetComponent<RoomFraming>()) framing->Frame(*this);
     }
     _isSpawningPlayer = true;
     _isEntering = true;

@@ -1,14 +1,25 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/platform/sdl/OffscreenRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/tilemap/Tilemap.h"
+#include "game/grid/GridManager.h"
 #include "game/level/PixelCamera.h"
+#include "game/level/Room.h"
+#include "game/level/RoomBuilder.h"
+#include "game/level/RoomFraming.h"
 #include "tests/engine/platform/sdl/RenderTestSupport.h"
 #include "tests/support/GameFolder.h"
 
@@ -100,6 +111,22 @@ TEST_F(GameScreensTest, EveryScreenRendersReadably) {
     session.Stop();
 }
 
+// Held upright, the title's screen is taller than its picture: the rows above and below it
+// take the picture's background, not black.
+TEST_F(GameScreensTest, TitleInPortrait_FillsItsBarsWithItsBackground) {
+    const glm::ivec2 size{720, 1280};
+    app::GameSession session(size);
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    const eng::Picture title = Shot(session, size);
+    int black = 0;
+    for (const int y : {0, 20, size.y - 20, size.y - 1})
+        for (int x = 0; x < size.x; ++x) black += IsBlack(title.At(x, y));
+    EXPECT_EQ(black, 0);
+    EXPECT_TRUE(SameColor(title.At(4, 4), 0x1a, 0x14, 0x23, 0));
+    session.Stop();
+}
+
 struct Piece {
     const char* root;
     const char* path;
@@ -129,8 +156,10 @@ TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
                                       {"SelectLevelPage", "Panel/Close"},
                                       {"Menu", "GameMenu/Pages/SettingsPage/Panel"},
                                       {"Menu", "GameMenu/Pages/SettingsPage/Panel/Close"}};
+    const std::vector<Piece> bars = {{"Menu", "GameMenu/TopBar"}, {"Hud", "Hud/Plate"}, {"Hud", "Hud/CoinPlate"},
+                                     {"Hud", "Hud/BottomBar"}};
     for (const glm::ivec2 screen : {glm::ivec2(1920, 1080), glm::ivec2(2340, 1080), glm::ivec2(1280, 720),
-                                    glm::ivec2(1080, 1920)}) {
+                                    glm::ivec2(1080, 1920), glm::ivec2(720, 1280)}) {
         SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
         app::GameSession session(screen);
         std::string error;
@@ -150,6 +179,95 @@ TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
         check(bar, true);
         Step(session, "tap:Menu/GameMenu/TopBar/Settings");
         check(pages, false);
+        // Held upright, the pages open between the bars.
+        for (const Piece& page : pages)
+            for (const Piece& edge : bars)
+                EXPECT_TRUE(screen.x > screen.y || !Overlap(RectOf(session, page.root, page.path),
+                                                           RectOf(session, edge.root, edge.path)))
+                    << page.path << " and " << edge.path;
+        session.Stop();
+    }
+}
+
+// The screens a player brings: three landscape, two held upright.
+const glm::ivec2 kPlayedScreens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1080, 1920}, {720, 1280}};
+
+// The opaque pieces of the interface around a room.
+const std::vector<Piece> kAroundTheRoom = {{"Menu", "GameMenu/TopBar"}, {"Menu", "GameMenu/Home"},
+                                           {"Menu", "GameMenu/Quit"},   {"Hud", "Hud/Plate"},
+                                           {"Hud", "Hud/CoinPlate"},    {"Hud", "Hud/Undo"},
+                                           {"Hud", "HintButton/Button"}, {"Hud", "Hud/BottomBar"}};
+
+// Every shipped room, framed at rest, shows each cell of its map whole on the screen and clear
+// of every bar, plate and button, as one window is resized from screen to screen.
+TEST_F(GameScreensTest, EveryRoom_OnEveryScreen_ShowsAllItsCellsClearOfTheInterface) {
+    std::vector<std::pair<std::string, glm::ivec2>> rooms;  // template, map size in cells
+    for (const auto& list : std::filesystem::directory_iterator(assets / "levels")) {
+        if (list.path().filename() == "test") continue;
+        for (const auto& map : std::filesystem::directory_iterator(list.path())) {
+            if (map.path().extension() != ".tmj") continue;
+            const nlohmann::json json = nlohmann::json::parse(std::ifstream(map.path()));
+            rooms.emplace_back("levels/" + list.path().filename().string() + "/" + map.path().stem().string(),
+                               glm::ivec2(json["width"].get<int>(), json["height"].get<int>()));
+        }
+    }
+    ASSERT_GT(rooms.size(), 40u);
+
+    app::GameSession session(kPlayedScreens[0]);
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    Step(session, kStart);
+    eng::Camera* camera = eng::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* framing = camera->gameObject()->GetComponent<game::RoomFraming>();
+    auto* pixel = camera->gameObject()->GetComponent<game::PixelCamera>();
+    ASSERT_TRUE(framing && pixel);
+    for (const auto& [name, cells] : rooms) {
+        game::Room* room = game::RoomBuilder::Build(name, nullptr, error);
+        ASSERT_NE(room, nullptr) << error;
+        framing->Frame(*room);
+        // The window is resized under the room: the camera reframes it by itself.
+        for (const glm::ivec2 screen : kPlayedScreens) {
+            SCOPED_TRACE(::testing::Message() << name << " at " << screen.x << "x" << screen.y);
+            session.platform().SetScreenSize(screen);
+            Step(session, "wait:0.1");
+            const int scale = camera->pixelTargetScale;
+            EXPECT_GE(scale, 1);
+            EXPECT_EQ(camera->pixelTargetSize.y * scale, screen.y / scale * scale);
+            const float unit = static_cast<float>(pixel->pixelsPerUnit * scale);
+            const glm::vec2 eye(camera->transform()->position());
+            const auto toScreen = [&](glm::vec3 world) { return glm::vec2(screen) * 0.5f + (glm::vec2(world) - eye) * unit; };
+            int outside = 0;
+            for (const eng::Ref<eng::Tilemap>& layer : room->gridManager->floors)
+                for (int y = 0; y < cells.y; ++y)
+                    for (int x = 0; x < cells.x; ++x) {
+                        const eng::Rect cell{toScreen(layer->CellToWorld({x, y, 0})),
+                                             toScreen(layer->CellToWorld({x + 1, y + 1, 0}))};
+                        bool clear = OnScreen(cell, screen);
+                        for (const Piece& piece : kAroundTheRoom)
+                            clear = clear && !Overlap(cell, RectOf(session, piece.root, piece.path));
+                        outside += !clear;
+                    }
+            EXPECT_EQ(outside, 0) << "cells off screen or under the interface";
+        }
+        eng::Destroy(room->gameObject());
+    }
+    session.Stop();
+}
+
+// The largest room as each screen shows it.
+TEST_F(GameScreensTest, LargestRoom_OnEveryScreen_MatchesItsPicture) {
+    WriteProgress(12, 2, false, 12);
+    for (const glm::ivec2 screen : kPlayedScreens) {
+        const std::string size = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+        SCOPED_TRACE(size);
+        app::GameSession session(screen);
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        Step(session, kStart);
+        Step(session, "wait:5");
+        EXPECT_EQ(Find(session, "Hud", "Hud/Level")->GetComponent<eng::Text>()->text, "Level - 12");
+        EXPECT_TRUE(MatchesReference(Shot(session, screen), "screen_largest_room_" + size));
         session.Stop();
     }
 }
