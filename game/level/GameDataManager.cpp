@@ -38,9 +38,15 @@ std::string Damage() {
         if (!SaveFile::KeyHolds(key, kind)) return "key \"" + key + "\" holds a value of the wrong type";
         holdsProgress = true;
     }
-    const std::string& finished = GameDataManager::FinishedLevelsKey;
-    if (SaveFile::KeyExists(finished) && !SaveFile::KeyHolds(finished, ValueKind::String))
-        return "key \"" + finished + "\" holds a value of the wrong type";
+    // Keys added later: older saves do not have them.
+    const std::pair<const std::string&, ValueKind> later[] = {
+        {GameDataManager::FinishedLevelsKey, ValueKind::String},
+        {GameDataManager::BestSwipesKey, ValueKind::String},
+        {GameDataManager::PlaySecondsKey, ValueKind::Int},
+    };
+    for (const auto& [key, kind] : later)
+        if (SaveFile::KeyExists(key) && !SaveFile::KeyHolds(key, kind))
+            return "key \"" + key + "\" holds a value of the wrong type";
     // The game writes every key at once, so a file without one was not written whole: read on, the
     // key would take its default and the next save would put that over the last good copy.
     if (holdsProgress && missing) return "no \"" + *missing + "\" key beside the progress";
@@ -97,6 +103,14 @@ std::int32_t GameDataManager::GetCoinByLevel(std::int32_t list, std::int32_t lev
     return -1;
 }
 
+void GameDataManager::AddPlayTime(float seconds) {
+    if (seconds > 0.0f) _playTime += seconds;
+}
+
+std::int32_t GameDataManager::PlaySeconds() const {
+    return static_cast<std::int32_t>(std::min<double>(_playTime, std::numeric_limits<std::int32_t>::max()));
+}
+
 void GameDataManager::PassLevel(std::int32_t level) {
     _currentLevel = level;
     if (_maxReachedLevel < level) _maxReachedLevel = level;
@@ -141,6 +155,17 @@ void GameDataManager::ReadData() {
             ENG_LOG_ERROR("Save file key \"{}\": {}; {}", FinishedLevelsKey, problem,
                           finished ? "the other entries are kept" : "starting with no level finished");
     }
+    _bestSwipes = BestSwipes{};
+    if (eng::SaveFile::KeyExists(BestSwipesKey)) {
+        std::string problem;
+        auto best = BestSwipes::FromJson(eng::SaveFile::LoadString(BestSwipesKey), problem);
+        if (best) _bestSwipes = std::move(*best);
+        if (!problem.empty())
+            ENG_LOG_ERROR("Save file key \"{}\": {}; {}", BestSwipesKey, problem,
+                          best ? "the other entries are kept" : "starting with no swipes booked per level");
+    }
+    _playTime = ClampSaved(PlaySecondsKey, eng::SaveFile::LoadInt(PlaySecondsKey, 0), 0,
+                           std::numeric_limits<std::int32_t>::max());
 }
 
 std::int32_t GameDataManager::ClampSaved(const std::string& key, std::int32_t value, std::int32_t least,
@@ -161,6 +186,8 @@ void GameDataManager::ResetData() {
     _coinData = CoinData{};
     _finishedLevels = FinishedLevels{};
     _knowsFinishedLevels = true;
+    _bestSwipes = BestSwipes{};
+    _playTime = 0.0;
     SaveData();
 }
 
@@ -173,7 +200,9 @@ void GameDataManager::SaveData() {
                                .Int(TotalCoinsKey, _totalCoin)
                                .String(CoinsInLevelKey, _coinData.ToJson())
                                .Bool(TouristKey, _isTourist)
-                               .String(FinishedLevelsKey, _finishedLevels.ToJson()));
+                               .String(FinishedLevelsKey, _finishedLevels.ToJson())
+                               .String(BestSwipesKey, _bestSwipes.ToJson())
+                               .Int(PlaySecondsKey, PlaySeconds()));
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/core/TSingleton.h"
+#include "game/level/BestSwipes.h"
 #include "game/level/CoinData.h"
 #include "game/level/FinishedLevels.h"
 
@@ -21,6 +22,8 @@ public:
     static inline const std::string TouristKey = "TouristUser";
     // Added later: older saves do not have it.
     static inline const std::string FinishedLevelsKey = "FinishedLevels";
+    static inline const std::string BestSwipesKey = "BestSwipes";
+    static inline const std::string PlaySecondsKey = "PlaySeconds";
 
     void Init() override { ReadData(); }
     void Update(float) override {}
@@ -57,6 +60,13 @@ public:
     // False for a save from before finished levels were kept: the caller may work them out.
     bool KnowsFinishedLevels() const { return _knowsFinishedLevels; }
     void AddFinishedLevel(std::int32_t list, std::int32_t level) { _finishedLevels.Add(list, level); }
+    // A finished attempt at a level took `swipes` counted swipes: the level keeps its fewest.
+    void BookSwipes(std::int32_t list, std::int32_t level, std::int32_t swipes) { _bestSwipes.Book(list, level, swipes); }
+    // The fewest counted swipes a finished attempt at the level took, or -1 when none did.
+    std::int32_t GetBestSwipes(std::int32_t list, std::int32_t level) const { return _bestSwipes.Of(list, level); }
+    // Game time spent in the level scene; saved in whole seconds with the next save.
+    void AddPlayTime(float seconds);
+    std::int32_t PlaySeconds() const;
     // The level is being built: it becomes the one to resume, and everything is saved.
     void PassLevel(std::int32_t level);
 
@@ -84,6 +94,8 @@ private:
     std::int32_t _ADCounts = 0;
     CoinData _coinData;
     FinishedLevels _finishedLevels;
+    BestSwipes _bestSwipes;
+    double _playTime = 0.0;
     bool _knowsFinishedLevels = true;
 };
 

@@ -82,6 +82,11 @@ void GameLevelManger::CarryOverFinishedLevels() {
     if (const LevelDatabase* list = catalogue.CurrentList()) carry(current, *list, _loadLevel);
 }
 
+void GameLevelManger::UpdateLogic(float dt) {
+    // Game time: a paused game is not played.
+    GameDataManager::instance().AddPlayTime(dt);
+}
+
 void GameLevelManger::StartLevelScene() {
     EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, _loadLevel, true);
 }

@@ -27,7 +27,7 @@ public:
     void OnDestroy() override;
 
     void Initialize() override;
-    void UpdateLogic(float) override {}
+    void UpdateLogic(float dt) override;
     void StartLevelScene() override;
     void Dispose() override;
 

@@ -43,6 +43,9 @@ public:
     int Moves() const { return static_cast<int>(_entries.size()); }
     // The swipes those moves took.
     int Swipes() const;
+    // The swipes of the attempt with those of the move under way, which the exit ends before it
+    // is counted.
+    int SwipesSoFar() const { return Swipes() + (_pending ? _pending->swipes : 0); }
     // Coins taken in this attempt, as undo leaves them.
     int Coins() const;
 

@@ -13,6 +13,7 @@
 #include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMovement.h"
 #include "game/level/GameDataManager.h"
+#include "game/level/MoveHistory.h"
 #include "game/level/GameSettingsConfigData.h"
 #include "game/level/MainCameraManager.h"
 #include "game/level/RoomBuilder.h"
@@ -135,7 +136,10 @@ void Room::OnLoadGameByLevel(std::int32_t level, bool isFirst) {
 void Room::EndLevel() {
     // Booked once per finished attempt, as undo left its coins: a coin taken, undone and taken
     // again is one coin, and a replay only ever raises the level's record.
-    GameDataManager::instance().FinishLevel(_levelList, _level, _coinsTaken);
+    GameDataManager& progress = GameDataManager::instance();
+    progress.FinishLevel(_levelList, _level, _coinsTaken);
+    if (const MoveHistory* history = GetComponent<MoveHistory>())
+        progress.BookSwipes(_levelList, _level, history->SwipesSoFar());
     LevelOutro();
     OnExitReached().Invoke();
 }

@@ -10,6 +10,7 @@
 #include "game/ui/LevelSelectButton.h"
 #include "game/ui/MenuKeys.h"
 #include "game/ui/RoomBanner.h"
+#include "game/ui/RunSummary.h"
 #include "game/ui/SelectLevelPage.h"
 #include "game/ui/SendMessage.h"
 #include "game/ui/UIManager.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents() {
     eng::ComponentFactory::Register<UiCoin>();
     eng::ComponentFactory::Register<LevelCompleteCard>();
     eng::ComponentFactory::Register<RoomBanner>();
+    eng::ComponentFactory::Register<RunSummary>();
     eng::ComponentFactory::Register<GameStartButton>();
     eng::ComponentFactory::Register<WebLink>();
     eng::ComponentFactory::Register<SendMessage>();

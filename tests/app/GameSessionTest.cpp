@@ -27,6 +27,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
+#include "game/level/BestSwipes.h"
 #include "game/level/CoinData.h"
 #include "game/level/FinishedLevels.h"
 #include "game/grid/InputController.h"
@@ -39,6 +40,7 @@
 #include "game/objects/EntranceDoor.h"
 #include "game/ui/GameInfoPage.h"
 #include "game/ui/LevelCompleteCard.h"
+#include "game/ui/RunSummary.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
@@ -131,6 +133,7 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
     std::vector<std::string> steps = {kStart};
     std::vector<std::pair<int, int>> expected;
     std::map<std::pair<int, int>, int> announced;
+    int atPar = 0;
     for (const auto& [theme, list] : played)
         for (const game::LevelData& entry : list->LevelData()) {
             std::string error;
@@ -139,6 +142,7 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
             steps.insert(steps.end(), swipes.begin(), swipes.end());
             expected.emplace_back(theme, entry.Level);
             announced[{theme, entry.Level}] = entry.CoinAmount;
+            if (entry.Par > 0 && static_cast<int>(swipes.size()) <= entry.Par) ++atPar;
         }
     // The replays kept their progress in a scratch folder: back to this test's, as a new player.
     eng::DataFolder::Set(folder);
@@ -174,6 +178,19 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
     }
     EXPECT_EQ(entered, expected) << "every level of each list, in order";
     EXPECT_EQ(reports.back()["scene"], "EndScreen");
+    // The end screen tells the run: every level, the coins taken, the hints' levels within par,
+    // and the game time of the level scene, which is less than the whole and at least the slides.
+    session.engine().RunFrames(2);
+    const auto* summary = session.engine().FindObjectOfType<game::RunSummary>();
+    ASSERT_TRUE(summary && summary->finishedText && summary->coinsText && summary->parText && summary->timeText);
+    EXPECT_EQ(summary->finishedText->GetText(), "Levels finished: " + std::to_string(expected.size()));
+    EXPECT_EQ(summary->coinsText->GetText(), "Coins: " + std::to_string(totalGained));
+    EXPECT_EQ(summary->parText->GetText(), "Levels at par: " + std::to_string(atPar));
+    EXPECT_GT(atPar, 0);
+    const int playSeconds = eng::SaveFile::LoadInt(game::GameDataManager::PlaySecondsKey);
+    EXPECT_EQ(summary->timeText->GetText(), "Time played: " + game::RunSummary::FormatTime(playSeconds));
+    EXPECT_GE(playSeconds, 4 * static_cast<int>(expected.size())) << "each room slides in and out";
+    EXPECT_LT(playSeconds, eng::Time::time());
     session.Stop();
     EXPECT_FALSE(eng::SaveFile::LoadBool(game::GameDataManager::TouristKey, true));
     EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::CurrentThemeKey), played.back().first);
@@ -195,6 +212,36 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
     ASSERT_TRUE(finished) << problem;
     for (const auto& [theme, level] : expected)
         EXPECT_TRUE(finished->Contains(theme, level)) << "theme " << theme << " level " << level;
+}
+
+// Two tourist rooms and two themes, then the end screen: tourist 1 in its par of 2, tourist 2 one
+// swipe over its par (its coin taken), Meadow's room in its par of 4 with both coins, Caves' room
+// not measured (one of its coins on the way).
+TEST_F(GameSessionTest, EndScreen_TellsLevelsCoinsParsAndTimeOfTheRun) {
+    UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}, {0, 1}, {}, "", "", {2, 2}},
+                 {{{"levels/test/two_coins"}, {2}, {}, "Meadow", "", {4}}, {{"levels/test/lava_corner"}, {2}, {}, "Caves"}});
+    app::GameSession session;
+    Start(session);
+    const double started = eng::Time::timeAsDouble();
+    const ordered_json end = Last(session, std::string(kStart) + ",D,R,R,D,L,D,R,U,D,R,D,wait:4");
+    const double played = eng::Time::timeAsDouble() - started - 4.0;  // less the end screen's wait
+    ASSERT_EQ(end["scene"], "EndScreen") << end.dump();
+    session.engine().RunFrames(2);
+    const auto* summary = session.engine().FindObjectOfType<game::RunSummary>();
+    ASSERT_TRUE(summary && summary->finishedText && summary->coinsText && summary->parText && summary->timeText);
+    EXPECT_EQ(summary->finishedText->GetText(), "Levels finished: 4");
+    EXPECT_EQ(summary->coinsText->GetText(), "Coins: 4");
+    EXPECT_EQ(summary->parText->GetText(), "Levels at par: 2");
+    // Game time of the level scene only (the title's tap takes a frame), in whole seconds.
+    const int playSeconds = eng::SaveFile::LoadInt(game::GameDataManager::PlaySecondsKey);
+    EXPECT_EQ(summary->timeText->GetText(), "Time played: " + game::RunSummary::FormatTime(playSeconds));
+    EXPECT_GE(playSeconds, static_cast<int>(played) - 2);
+    EXPECT_LE(playSeconds, played);
+    std::string problem;
+    const auto best = game::BestSwipes::FromJson(eng::SaveFile::LoadString(game::GameDataManager::BestSwipesKey), problem);
+    ASSERT_TRUE(best) << problem;
+    EXPECT_EQ(best->Records, (std::map<std::pair<int, int>, int>{{{-1, 1}, 2}, {{-1, 2}, 3}, {{0, 1}, 4}, {{1, 1}, 2}}))
+        << "the swipe into the exit counts";
 }
 
 // Tourist 3 holds three coins. Taking one, undoing and taking it again is one coin; so is playing

@@ -32,6 +32,7 @@ struct TestList {
     std::vector<std::string> hints = {};  // per map; "" for none
     std::string light = {};               // "" for none
     std::string music = {};               // a clip of the game's or tests/data/sounds, "" for none
+    std::vector<int> pars = {};           // per map; 0 (not measured) when left out
 };
 
 inline nlohmann::json ListJson(const TestList& list) {
@@ -41,6 +42,7 @@ inline nlohmann::json ListJson(const TestList& list) {
                                 {"LevelTemplate", list.maps[i]},
                                 {"CoinAmount", i < list.coins.size() ? list.coins[i] : 0}};
         if (i < list.hints.size() && !list.hints[i].empty()) entry["HintData"] = list.hints[i];
+        if (i < list.pars.size()) entry["Par"] = list.pars[i];
         entries.push_back(std::move(entry));
     }
     nlohmann::json json = {{"_themeName", "Test"}, {"_levelData", entries}};

@@ -1,5 +1,6 @@
 #include "game/level/GameDataManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ TEST_F(GameDataManagerTest, ExistingSave_IsReadBack_OneMissingKeyIsDamage_ItsDef
         EXPECT_FALSE(data.IsTourist());
         EXPECT_EQ(data.GetCoinByLevel(2, 7), 3);
         EXPECT_FALSE(data.KnowsFinishedLevels()) << "a save from before finished levels were kept";
+        EXPECT_EQ(data.GetBestSwipes(2, 7), -1) << "nor swipes";
+        EXPECT_EQ(data.PlaySeconds(), 0) << "nor the time played";
     }
     NewProcess();
     // Only the tourist flag: the file exists but was not written whole by the game; with no
@@ -183,6 +186,8 @@ TEST_F(GameDataManagerTest, DamagedSave_IsKeptAside_AndASoundBackupRead) {
         {"NoCurrentLevelWithSoundBackup", without("CurrentLevel"), with("CurrentLevel", 5), 5, 8, true},
         {"NoCoinsInLevelWithSoundBackup", without("CoinsInLevel"), with("CurrentLevel", 5), 5, 8, true},
         {"FinishedLevelsNoTextWithSoundBackup", with("FinishedLevels", 3), with("CurrentLevel", 5), 5, 8, true},
+        {"BestSwipesNoTextWithSoundBackup", with("BestSwipes", 3), with("CurrentLevel", 5), 5, 8, true},
+        {"PlaySecondsNoIntWithSoundBackup", with("PlaySeconds", "60"), with("CurrentLevel", 5), 5, 8, true},
         {"IntTooLargeWithSoundBackup", with("TotalCoins", 1e12), with("CurrentLevel", 5), 5, 8, true},
         // Without a sound backup the usable keys are read and the rest takes its default...
         {"WrongTypeNoBackup", with("MaxReachedLevel", "8"), nullptr, 6, 1, true},
@@ -297,6 +302,67 @@ TEST_F(GameDataManagerTest, UnusableFinishedLevels_KeepsWhatReads_OneLogLine) {
         EXPECT_EQ(capture.Count("FinishedLevels"), c.logged ? 1 : 0);
         EXPECT_EQ(data.CurrentLevel(), 4);
         EXPECT_TRUE(data.KnowsFinishedLevels());
+        GameDataManager::DestroyInstance();
+    }
+}
+
+TEST_F(GameDataManagerTest, BestSwipesAndPlayTime_KeepTheFewestPerLevel_AndTheTimeAddsUp_ThroughASave) {
+    GameDataManager& data = GameDataManager::instance();
+    data.BookSwipes(0, 3, 9);
+    data.BookSwipes(0, 3, 7);   // a better attempt
+    data.BookSwipes(0, 3, 8);   // a worse one changes nothing
+    data.BookSwipes(-1, 3, 4);  // the tourist list shares nothing with theme 0
+    data.BookSwipes(1, 2, 0);   // no swipes is no attempt
+    data.AddPlayTime(59.75f);
+    data.AddPlayTime(-5.0f);  // time never runs back
+    data.AddPlayTime(0.5f);
+    EXPECT_EQ(data.GetBestSwipes(0, 3), 7);
+    EXPECT_EQ(data.GetBestSwipes(-1, 3), 4);
+    EXPECT_EQ(data.GetBestSwipes(1, 2), -1);
+    EXPECT_EQ(data.PlaySeconds(), 60);
+
+    GameDataManager::DestroyInstance();
+    EXPECT_EQ(FileOnDisk()["BestSwipes"],
+              R"({"BestSwipes":[{"ThemeIndex":-1,"LevelIndex":3,"Swipes":4},{"ThemeIndex":0,"LevelIndex":3,"Swipes":7}]})");
+    EXPECT_EQ(FileOnDisk()["PlaySeconds"], 60);
+    GameDataManager& back = GameDataManager::instance();
+    EXPECT_EQ(back.GetBestSwipes(0, 3), 7);
+    back.AddPlayTime(2.0f);
+    EXPECT_EQ(back.PlaySeconds(), 62) << "a later session adds on";
+}
+
+TEST_F(GameDataManagerTest, UnusableBestSwipesOrPlayTime_KeepsWhatReads_OneLogLine) {
+    struct Case {
+        const char* swipes;
+        int playSeconds;
+        int kept;  // best swipes of theme 0 level 1, or -1
+        const char* logged;  // the key named, or "" for none
+    };
+    const Case cases[] = {
+        {"not json", 30, -1, "BestSwipes"},
+        {R"({"BestSwipes":{}})", 30, -1, "BestSwipes"},
+        {"{}", 30, -1, ""},
+        {R"({"BestSwipes":[{"ThemeIndex":0,"LevelIndex":1,"Swipes":5},{"ThemeIndex":0,"LevelIndex":2,"Swipes":0},)"
+         R"({"ThemeIndex":0,"Swipes":3},{"ThemeIndex":0,"LevelIndex":3,"Swipes":"4"}]})",
+         30, 5, "3 of its entries"},
+        {R"({"BestSwipes":[]})", -40, -1, "\"PlaySeconds\": -40 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swipes);
+        NewProcess();
+        ExistingSave(4, 0, 6, 11, R"({"CoinsInLevels":[]})");
+        SaveFile::SaveString("BestSwipes", c.swipes);
+        SaveFile::SaveInt("PlaySeconds", c.playSeconds);
+        SaveFile::Reload();
+        eng::LogCapture capture;
+        GameDataManager& data = GameDataManager::instance();
+        EXPECT_EQ(data.GetBestSwipes(0, 1), c.kept);
+        EXPECT_EQ(data.PlaySeconds(), std::max(c.playSeconds, 0));
+        EXPECT_EQ(capture.Texts().size(), *c.logged ? 1u : 0u) << testing::PrintToString(capture.Texts());
+        if (*c.logged) {
+            EXPECT_EQ(capture.Count(c.logged), 1);
+        }
+        EXPECT_EQ(data.CurrentLevel(), 4) << "the rest of the progress is read";
         GameDataManager::DestroyInstance();
     }
 }
