@@ -1,13 +1,13 @@
 #include "engine/data/JsonUtil.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <system_error>
 
 #include <fmt/format.h>
+
+#include "engine/core/NumberText.h"
 
 namespace eng {
 
@@ -46,11 +46,7 @@ bool ReadFloats(const nlohmann::json& json, float* out, std::size_t count) {
 
 nlohmann::json FloatJson(float value) {
     if (!std::isfinite(value)) return nullptr;
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof(text) - 1, value);
-    if (ec != std::errc()) return static_cast<double>(value);
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(NumberText::Shortest(value).c_str(), nullptr);
 }
 
 nlohmann::json VecJson(const float* values, std::size_t count) {

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,12 +22,6 @@ std::string_view Trim(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-bool ParseNumber(std::string_view text, float& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
 }
 
 std::string_view ParameterTypeName(Animator::ParameterType type) {
@@ -84,10 +78,10 @@ void Animator::ParseParameter(const std::string& text) {
         if (value == "true") p.boolValue = true;
         else if (!value.empty() && value != "false") return LogFault(text, "a bool starts as true or false");
     } else if (type == "float") {
-        if (!value.empty() && !ParseNumber(value, p.floatValue)) return LogFault(text, "not a number");
+        if (!value.empty() && !NumberText::ToFloat(value, p.floatValue)) return LogFault(text, "not a number");
     } else if (type == "int") {
         p.type = ParameterType::Int;
-        if (!value.empty() && (!ParseNumber(value, number) || number != std::trunc(number)))
+        if (!value.empty() && (!NumberText::ToFloat(value, number) || number != std::trunc(number)))
             return LogFault(text, "not a whole number");
         p.intValue = static_cast<int>(number);
     } else if (type == "trigger") {
@@ -139,7 +133,7 @@ bool Animator::ParseCondition(std::string_view text, Condition& out, std::string
         if (pos == std::string_view::npos) continue;
         name = Trim(text.substr(0, pos));
         out.test = op.test;
-        if (!ParseNumber(Trim(text.substr(pos + op.symbol.size())), out.threshold)) {
+        if (!NumberText::ToFloat(Trim(text.substr(pos + op.symbol.size())), out.threshold)) {
             error = "no number after '" + std::string(op.symbol) + "'";
             return false;
         }

@@ -1,7 +1,6 @@
 #include "engine/services/Console.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -24,11 +24,6 @@ std::string Join(const std::vector<std::string>& words, size_t from) {
         out += words[i];
     }
     return out;
-}
-
-bool ParseNumber(const std::string& text, double& value) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size();
 }
 
 std::string Vec(const glm::vec3& v) { return fmt::format("({:.3f}, {:.3f}, {:.3f})", v.x, v.y, v.z); }
@@ -174,7 +169,7 @@ std::vector<ConsoleCommand> Console::SampleCommands() {
              double sum = 0.0;
              for (auto& arg : args) {
                  double value = 0.0;
-                 if (!ParseNumber(arg, value)) return fmt::format("not a number: '{}'", arg);
+                 if (NumberText::ToDouble(arg, value) != NumberText::Read::Ok) return fmt::format("not a number: '{}'", arg);
                  sum += value;
              }
              return fmt::format("{}", sum);

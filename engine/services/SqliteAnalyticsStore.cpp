@@ -214,6 +214,7 @@ SqliteAnalyticsStore::WriteResult SqliteAnalyticsStore::Write(const HeldEvent& e
     }
     if (!quiet && _options.logging && _options.logLevel == AnalyticsLogLevel::Verbose)
         ENG_LOG_DEBUG("Analytics: recorded \"{}\" with {} parameters", event.name, parameters ? parameters->size() : 0);
+    DataFolder::Persist();
     return WriteResult::Stored;
 }
 

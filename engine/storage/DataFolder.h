@@ -18,6 +18,9 @@ public:
     static std::filesystem::path DefaultPath();
     // Changes whenever Set() moves to another folder.
     static std::uint64_t Generation();
+    // Called by the stores after each write they made durable. On the desktop their fsync did
+    // that already; in the browser the folder lives in memory and is copied to IndexedDB here.
+    static void Persist();
 };
 
 } // namespace eng

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
 
 namespace eng {
 
@@ -285,6 +286,7 @@ bool JsonFileStore::Save() {
         return fail("renaming " + temp.string() + " failed: " + ec.message());
     }
     SyncFolder(_file.parent_path());
+    DataFolder::Persist();
     if (_saveFailing) ENG_LOG_INFO("{} saved again", _file.string());
     _saveFailing = false;
     _fileTrusted = true;

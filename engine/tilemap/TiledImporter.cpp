@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -14,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Blueprint.h"
 #include "engine/data/ComponentFactory.h"
@@ -230,13 +230,12 @@ std::optional<json> ParseVector(std::string_view text, int count, std::string& e
         part.remove_prefix(std::min(part.find_first_not_of(kBlanks), part.size()));
         part.remove_suffix(part.size() - std::min(part.find_last_not_of(kBlanks) + 1, part.size()));
         double d = 0.0;
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), d);
-        if (part.empty() || end != part.data() + part.size() ||
-            (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+        const NumberText::Read read = NumberText::ToDouble(part, d);
+        if (read == NumberText::Read::NotANumber) {
             error = fmt::format("{}; '{}' is not a number", VectorExpected(count), part);
             return std::nullopt;
         }
-        if (ec == std::errc::result_out_of_range || !std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+        if (read == NumberText::Read::OutOfRange || !std::isfinite(d) || std::fabs(d) > FLT_MAX) {
             error = fmt::format("{}; '{}' is not a finite number in float range", VectorExpected(count), part);
             return std::nullopt;
         }

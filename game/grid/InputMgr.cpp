@@ -7,37 +7,39 @@
 
 namespace game {
 
-std::atomic<std::shared_ptr<const InputMgr::List>>& InputMgr::OnMove() {
-    static std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
-    return list;
+InputMgr::Handlers& InputMgr::OnMove() {
+    static Handlers handlers;
+    return handlers;
+}
+
+std::shared_ptr<const InputMgr::List> InputMgr::CurrentHandlers() {
+    Handlers& h = OnMove();
+    std::lock_guard<std::mutex> guard(h.lock);
+    return h.list;
 }
 
 int InputMgr::SubscribeOnMove(MoveEvent handler) {
-    const int token = _nextToken++;
-    auto current = OnMove().load();
-    std::shared_ptr<const List> next;
-    do {
-        auto copy = std::make_shared<List>(*current);
-        copy->push_back({token, handler});
-        next = std::move(copy);
-    } while (!OnMove().compare_exchange_weak(current, next));
+    Handlers& h = OnMove();
+    std::lock_guard<std::mutex> guard(h.lock);
+    const int token = h.nextToken++;
+    auto next = std::make_shared<List>(*h.list);
+    next->push_back({token, std::move(handler)});
+    h.list = std::move(next);
     return token;
 }
 
 void InputMgr::UnsubscribeOnMove(int token) {
-    auto current = OnMove().load();
-    std::shared_ptr<const List> next;
-    do {
-        auto copy = std::make_shared<List>(*current);
-        std::erase_if(*copy, [token](const Subscriber& s) { return s.token == token; });
-        next = std::move(copy);
-    } while (!OnMove().compare_exchange_weak(current, next));
+    Handlers& h = OnMove();
+    std::lock_guard<std::mutex> guard(h.lock);
+    auto next = std::make_shared<List>(*h.list);
+    std::erase_if(*next, [token](const Subscriber& s) { return s.token == token; });
+    h.list = std::move(next);
 }
 
-bool InputMgr::HasOnMoveSubscribers() { return !OnMove().load()->empty(); }
+bool InputMgr::HasOnMoveSubscribers() { return !CurrentHandlers()->empty(); }
 
 void InputMgr::TouchMove(Direction move_type) {
-    auto list = OnMove().load();
+    const auto list = CurrentHandlers();
     for (const Subscriber& s : *list) s.handler(move_type);
 }
 

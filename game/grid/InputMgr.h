@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,8 +34,14 @@ private:
     };
     using List = std::vector<Subscriber>;
 
-    static std::atomic<std::shared_ptr<const List>>& OnMove();
-    static inline std::atomic<int> _nextToken{1};
+    // The current list; a new one replaces it under the lock, and readers keep the copy they took.
+    struct Handlers {
+        std::mutex lock;
+        std::shared_ptr<const List> list = std::make_shared<const List>();
+        int nextToken = 1;
+    };
+    static Handlers& OnMove();
+    static std::shared_ptr<const List> CurrentHandlers();
 };
 
 } // namespace game

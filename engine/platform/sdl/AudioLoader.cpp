@@ -1,16 +1,26 @@
 #include "engine/platform/sdl/AudioLoader.h"
 
+#include <system_error>
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
 
 namespace eng {
 
-AudioLoader::AudioLoader(std::string module) : _module(std::move(module)) {
+AudioLoader::AudioLoader(std::string module) : _module(std::move(module)) { StartWorker(); }
+
+AudioLoader::AudioLoader(OpenFunction open) : _open(open) { StartWorker(); }
+
+void AudioLoader::StartWorker() {
     // SDL works out the CPU's features on first use, unguarded, and the worker and SDL's audio
     // thread would both get there: settled here, on the game's thread (see TextureCache).
     SDL_SIMDGetAlignment();
-    _worker = std::thread([this] { Load(); });
+    try {
+        _worker = std::thread([this] { Load(); });
+    } catch (const std::system_error&) {
+        Load();
+    }
 }
 
 AudioLoader::~AudioLoader() {
@@ -32,18 +42,16 @@ void AudioLoader::Load() {
     } threadState;
     std::unique_ptr<AudioDevice> device;
     std::string error;
-    if (void* module = SDL_LoadObject(_module.c_str())) {
-        if (auto open = reinterpret_cast<OpenFunction>(SDL_LoadFunction(module, kOpenFunction))) {
-            if (!_stopping) {
-                char reason[512] = {};
-                device.reset(open(reason, sizeof reason));
-                if (!device) error = reason;
-            }
-        } else {
-            error = SDL_GetError();
-        }
-    } else {
-        error = SDL_GetError();
+    OpenFunction open = _open;
+    if (!open) {
+        if (void* module = SDL_LoadObject(_module.c_str()))
+            open = reinterpret_cast<OpenFunction>(SDL_LoadFunction(module, kOpenFunction));
+        if (!open) error = SDL_GetError();
+    }
+    if (open && !_stopping) {
+        char reason[512] = {};
+        device.reset(open(reason, sizeof reason));
+        if (!device) error = reason;
     }
     std::lock_guard<std::mutex> guard(_lock);
     _device = std::move(device);

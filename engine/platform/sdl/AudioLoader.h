@@ -26,6 +26,9 @@ public:
     // Starts loading `module` at once. Call it once the window is up: the worker initialises
     // SDL's audio, which must not run beside other SDL start-up on the game's thread.
     explicit AudioLoader(std::string module);
+    // The same with the device's code linked into the program. Where no thread can start (the
+    // browser) it opens at once, on the caller's thread.
+    explicit AudioLoader(OpenFunction open);
     // Waits for the worker (it opens nothing more once asked to stop); a device nobody took is
     // closed here.
     ~AudioLoader();
@@ -42,9 +45,11 @@ public:
     bool finished() const;
 
 private:
+    void StartWorker();
     void Load();
 
     const std::string _module;
+    const OpenFunction _open = nullptr;
     mutable std::mutex _lock;
     std::unique_ptr<AudioDevice> _device;
     std::string _error;

@@ -215,6 +215,9 @@ void SdlPlatform::Handle(const SDL_Event& event, InputEvents& events) {
         return;
     default: break;
     }
+    // What a browser counts as the player's gesture, which it wants before it plays sound.
+    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN)
+        _gestured = true;
     if (_filter && _filter(event)) return;
     if (_gamepads && _gamepads->Handle(event, events)) return;
     switch (event.type) {

@@ -55,6 +55,8 @@ public:
     // True while the window is minimised: the program then gives the engine no time.
     bool paused() const { return _paused; }
     bool fullscreen() const { return _fullscreen; }
+    // True once the player has pressed a key, clicked or touched the window.
+    bool gestured() const { return _gestured; }
     void SetFullscreen(bool on);
     // Draws the current frame again and writes it as a PNG.
     bool SaveScreenshot(const std::string& path);
@@ -97,6 +99,7 @@ private:
     bool _screenshotRequested = false;
     bool _presented = false;
     bool _fullscreen = false;
+    bool _gestured = false;
     bool _pointerDown = false;            // the mouse and the first finger share one pointer
     std::optional<std::int64_t> _finger;  // the finger holding it down, if a finger does
     // A window dragged to a new size sends many sizes: the last one is saved once it settles.

@@ -151,22 +151,22 @@ void TextureCache::Prefetch(const std::vector<const Sprite*>& sprites) {
         std::string error;
     };
     std::vector<Job> jobs(_toDecode.size());
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(jobs.size());
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            jobs[i].file = (Resources::Root() / _toDecode[i]).string();
-            try {
-                threads.emplace_back([&job = jobs[i]] {
-                    job.decoded = Decode(job.file, job.error);
-                    // SDL keeps its error text per thread and frees it only for threads of its own.
-                    SDL_TLSCleanup();
-                });
-            } catch (const std::system_error&) {
-                jobs[i].decoded = Decode(jobs[i].file, jobs[i].error);
-            }
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        jobs[i].file = (Resources::Root() / _toDecode[i]).string();
+        try {
+            threads.emplace_back([&job = jobs[i]] {
+                job.decoded = Decode(job.file, job.error);
+                // SDL keeps its error text per thread and frees it only for threads of its own.
+                SDL_TLSCleanup();
+            });
+        } catch (const std::system_error&) {
+            // No threads here (the browser): decoded in place.
+            jobs[i].decoded = Decode(jobs[i].file, jobs[i].error);
         }
     }
+    for (std::thread& thread : threads) thread.join();
     for (size_t i = 0; i < jobs.size(); ++i) Store(_toDecode[i], jobs[i].decoded, jobs[i].error);
 }
 

@@ -1,0 +1,7 @@
+#include "engine/storage/DataFolder.h"
+
+namespace eng {
+
+void DataFolder::Persist() {}
+
+} // namespace eng
