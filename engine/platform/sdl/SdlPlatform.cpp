@@ -98,8 +98,9 @@ bool OpenInBrowser(const std::string& url) {
 // On a desktop Unix a window needs an X or Wayland display; asking SDL anyway only has its
 // drivers complain on the terminal before it settles on an invisible window. A driver named in
 // SDL_VIDEODRIVER (tests, a console's KMSDRM) is taken at its word.
+// A browser always has its canvas.
 bool DisplayNamed() {
-#if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (named && *named) return true;
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
