@@ -37,7 +37,8 @@ set_target_properties(spdlog::spdlog PROPERTIES INTERFACE_COMPILE_DEFINITIONS "S
 
 # What this C++ library lacks (web/compat), coroutines (they need wasm tail calls) and exceptions.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
-add_compile_options(-fexceptions -mtail-call)
+# The compiler finds the coroutine names of web/compat in std::experimental and says so each time.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 "@${CMAKE_SOURCE_DIR}/web/sdl-library.rsp")
 
 if(TD_WEB_TARGET STREQUAL "page")
