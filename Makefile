@@ -1,5 +1,5 @@
 # The two commands a fresh machine needs: `make run` and `make test`. Both install first.
-.PHONY: deps run test bench fuzz build-debug build-release build-fuzz clean art sound
+.PHONY: deps run test bench fuzz build-debug build-release build-fuzz clean art sound web-deps web web-node serve-web test-web test-web-browser test-web-cli
 
 JOBS ?= $(shell nproc)
 
@@ -22,9 +22,11 @@ build-fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 
 # The fuzz targets run briefly in every test run, so a regression in a reader shows at once.
+# Where the browser build exists, its tests run too (the browser's own, against that build).
 test: build-debug build-fuzz
 	ctest --preset debug -j $(JOBS)
 	./scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS)
+	@if [ -f build/web/index.html ]; then $(MAKE) --no-print-directory web test-web-browser; fi
 
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_SECONDS ?= 300
@@ -50,6 +52,31 @@ sound: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target sfxgen -j $(JOBS)
 	./build/release/tools/sfxgen/sfxgen --in tools/sound --out assets
+
+# The browser build: emscripten and the libraries built from Debian's sources (first run only).
+web-deps:
+	./scripts/install-web-deps.sh
+
+# build/web/: our page, the program, its assets and their gzip copies.
+web: web-deps
+	./scripts/build-web.sh page
+
+# build/web-node/tumbledown.js: the command-line program under node.
+web-node: web-deps
+	./scripts/build-web.sh node
+
+PORT ?= 8080
+serve-web: web
+	node web/serve.mjs build/web $(PORT)
+
+# In headless Chromium, and the node program against the native one.
+test-web: web web-node build-release test-web-browser test-web-cli
+
+test-web-browser: web-deps
+	. $${TD_WEB_DEPS:-build/web-deps}/env.sh && node --test web/test/browser.test.mjs
+
+test-web-cli: web-deps
+	. $${TD_WEB_DEPS:-build/web-deps}/env.sh && node --test web/test/cli.test.mjs
 
 clean:
 	rm -rf build

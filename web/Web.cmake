@@ -43,6 +43,8 @@ add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 "@${CMAKE_SOUR
 
 if(TD_WEB_TARGET STREQUAL "page")
   set(TD_ASSET_DIR "/assets")
+  # The analytics' name for a game in the browser; the node program is a command-line tool.
+  add_compile_definitions(TD_PLATFORM_NAME="WebGLPlayer")
 endif()
 
 # The program's link for the page (assets packed into tumbledown.data, saves on IndexedDB, the

@@ -16,7 +16,10 @@ std::optional<std::string>& Override() {
 }
 
 const char* BuiltName() {
-#if defined(__ANDROID__)
+// A build can name its platform itself: the browser's page does.
+#if defined(TD_PLATFORM_NAME)
+    return TD_PLATFORM_NAME;
+#elif defined(__ANDROID__)
     return RuntimePlatform::kAndroid;
 #elif defined(__APPLE__)
 #if TARGET_OS_IPHONE

@@ -6,7 +6,7 @@
 namespace eng {
 
 // The name of the platform the game runs on, as the services and analytics report it:
-// "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer".
+// "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer", "WebGLPlayer" (the page).
 class RuntimePlatform {
 public:
     static constexpr const char* kAndroid = "Android";
