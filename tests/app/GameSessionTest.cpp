@@ -443,13 +443,19 @@ protected:
         return run;
     }
 
-    // Game seconds from the figure reaching the exit, with `swipe`, to the first frame at which the
-    // next room's figure takes a swipe. -1 when that does not come within a minute.
-    static double ExitToNextMove(app::GameSession& session, eng::KeyCode swipe) {
+    // Game seconds from the figure reaching the exit, with `swipe`, to the next room starting to
+    // slide in and to the first frame at which its figure takes a swipe; -1 for what does not
+    // come within a minute.
+    struct ExitTimes {
+        double nextRoom = -1.0;
+        double nextMove = -1.0;
+    };
+    static ExitTimes ExitToNextMove(app::GameSession& session, eng::KeyCode swipe) {
         const auto* levels = session.engine().FindObjectOfType<game::GameLevelManger>();
         const game::Room* exited = levels->currentRoom();
         session.platform().PressKey(swipe);
         double reached = -1.0;
+        ExitTimes times;
         for (int frame = 0; frame < 3600; ++frame) {
             session.engine().Frame(eng::Engine::kFixedStep);
             const game::Room* room = levels->currentRoom();
@@ -457,11 +463,16 @@ protected:
                 if (room == exited && room->hasReachedExit()) reached = eng::Time::timeAsDouble();
                 continue;
             }
-            if (!room || room == exited || !room->player() || (room->entrance && room->entrance->IsWalkingIn())) continue;
+            if (!room || room == exited) continue;
+            if (times.nextRoom < 0.0) times.nextRoom = eng::Time::timeAsDouble() - reached;
+            if (!room->player() || (room->entrance && room->entrance->IsWalkingIn())) continue;
             const auto* figure = room->player()->GetComponent<game::PlayerMovement>();
-            if (figure->CanMove && game::InputController::CanMove) return eng::Time::timeAsDouble() - reached;
+            if (figure->CanMove && game::InputController::CanMove) {
+                times.nextMove = eng::Time::timeAsDouble() - reached;
+                return times;
+            }
         }
-        return -1.0;
+        return times;
     }
 };
 
@@ -491,10 +502,10 @@ TEST_F(SpeedTest, FastPlaysTheSameScript_ToTheSameStatesAndEvents_InHalfTheTimeF
 }
 
 // After the exit: the slide-out (2 s), the slide-in (2 s), the entrance's wait (1 s) and the
-// walk-in (1 s). Fast halves the two slides.
+// walk-in (1 s). Fast halves the two slides: the next room moves in 1 s after the exit.
 TEST_F(SpeedTest, FromTheExitToMovingInTheNextRoom_FastSavesHalfOfBothSlides) {
     UseFlowCatalogue();
-    double seconds[2] = {};
+    ExitTimes seconds[2] = {};
     const char* speeds[] = {"Normal", "Fast"};
     for (int i = 0; i < 2; ++i) {
         DestroyManagers();
@@ -506,9 +517,12 @@ TEST_F(SpeedTest, FromTheExitToMovingInTheNextRoom_FastSavesHalfOfBothSlides) {
         seconds[i] = ExitToNextMove(session, eng::KeyCode::RightArrow);
         session.Stop();
     }
-    std::printf("exit to the next move: Normal %.3f s, Fast %.3f s\n", seconds[0], seconds[1]);
-    EXPECT_NEAR(seconds[0], 6.0, 2.0 * eng::Engine::kFixedStep);
-    EXPECT_NEAR(seconds[1], 4.0, 2.0 * eng::Engine::kFixedStep);
+    std::printf("exit to the next room moving in: Normal %.3f s, Fast %.3f s; to the next move: %.3f s, %.3f s\n",
+                seconds[0].nextRoom, seconds[1].nextRoom, seconds[0].nextMove, seconds[1].nextMove);
+    EXPECT_NEAR(seconds[0].nextRoom, 2.0, 2.0 * eng::Engine::kFixedStep);
+    EXPECT_NEAR(seconds[1].nextRoom, 1.0, 2.0 * eng::Engine::kFixedStep);
+    EXPECT_NEAR(seconds[0].nextMove, 6.0, 2.0 * eng::Engine::kFixedStep);
+    EXPECT_NEAR(seconds[1].nextMove, 4.0, 2.0 * eng::Engine::kFixedStep);
 }
 
 TEST_F(GameSessionTest, MenuLeadsBackToTheTitle_SavingTheProgress_AndStartResumesThere) {
