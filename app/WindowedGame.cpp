@@ -76,6 +76,7 @@ public:
         if (_frame == 1) building.emplace();
         // A minimised window keeps polling (to hear it come back) but gives the game no time.
         _engine->Frame(_sdl.paused() ? 0.0f : dt);
+        Measure(std::chrono::steady_clock::now() - now);
         if (building && _engine->activeScene().rootCount() == 0) {
             std::string why = "nothing in it";
             for (const eng::LogCapture::Line& line : building->Lines())
@@ -128,6 +129,20 @@ public:
     int status() const { return _status; }
 
 private:
+    // What a frame costs here, for comparing machines and builds: a debug line every 600 frames.
+    void Measure(std::chrono::steady_clock::duration took) {
+        if (!eng::Log::Enabled(eng::LogLevel::Debug)) return;
+        const double ms = std::chrono::duration<double, std::milli>(took).count();
+        _measuredMs += ms;
+        _longestMs = std::max(_longestMs, ms);
+        if (_frame % kMeasuredFrames != 0) return;
+        ENG_LOG_DEBUG("Frames {}-{}: {:.2f} ms each on average, the longest {:.2f} ms", _frame - kMeasuredFrames + 1,
+                      _frame, _measuredMs / kMeasuredFrames, _longestMs);
+        _measuredMs = 0.0;
+        _longestMs = 0.0;
+    }
+
+    static constexpr std::uint64_t kMeasuredFrames = 600;
     const WindowedOptions _options;
     eng::SdlPlatform& _sdl;
     std::unique_ptr<eng::Engine> _engine;
@@ -139,6 +154,8 @@ private:
     std::unique_ptr<eng::AudioLoader> _loader;
     std::chrono::steady_clock::time_point _last;
     std::uint64_t _frame = 0;
+    double _measuredMs = 0.0;
+    double _longestMs = 0.0;
     int _status = 0;
 };
 

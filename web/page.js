@@ -63,9 +63,11 @@
     })));
     status.textContent = 'Starting…';
 
+    // ?log=debug shows the game's log in the browser's console too, as --log-level does.
+    const log = new URLSearchParams(location.search).get('log');
     window.Module = {
       canvas: canvas,
-      arguments: [],
+      arguments: log ? ['--log-level', log] : [],
       wasmBinary: wasm,
       getPreloadedPackage: () => data,
       print: (text) => console.log(text),
