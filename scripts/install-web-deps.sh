@@ -24,22 +24,35 @@ packages=(
 # builds again (each library only if its own part changed).
 recipe=$(cat "${BASH_SOURCE[0]}" "$root"/scripts/web/* | sha256sum | cut -c1-16)
 
-declare -A have=()
-while read -r p status; do
-  if [ "$status" = "installed" ]; then have[$p]=1; fi
-done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
-missing=()
-for p in "${packages[@]}"; do
-  [ -n "${have[$p]:-}" ] || missing+=("$p")
-done
-# nodesource's nodejs carries npm itself and conflicts with Debian's npm.
-command -v npm >/dev/null || missing+=(npm)
+# Sets missing to the packages not installed yet.
+check_packages() {
+  local -A have=()
+  local p status
+  while read -r p status; do
+    if [ "$status" = "installed" ]; then have[$p]=1; fi
+  done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+  missing=()
+  for p in "${packages[@]}"; do
+    [ -n "${have[$p]:-}" ] || missing+=("$p")
+  done
+  # nodesource's nodejs carries npm itself and conflicts with Debian's npm.
+  command -v npm >/dev/null || missing+=(npm)
+}
 
-if [ ${#missing[@]} -eq 0 ] && [ "$(cat "$deps/stamp" 2>/dev/null)" = "recipe $recipe" ]; then
-  exit 0
-fi
+done_already() {
+  check_packages
+  [ ${#missing[@]} -eq 0 ] && [ "$(cat "$deps/stamp" 2>/dev/null)" = "recipe $recipe" ]
+}
+
+done_already && exit 0
 
 say() { echo "install-web-deps: $*"; }
+
+# One run at a time (make web and make test-web may start together); a run that waited may find
+# the work done.
+exec 9>"$deps/.lock"
+flock 9
+done_already && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -106,8 +119,10 @@ apt_update() {
   [ -n "$apt_updated" ] && return 0
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   : >"$apt_dir/sources.list"
-  /usr/bin/python3 "$root/scripts/web/deb-src-sources.py" \
-    "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$apt_dir/sources.list.d"
+  local codename
+  # shellcheck source=/dev/null
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  /usr/bin/python3 "$root/scripts/web/deb-src-sources.py" "$codename" "$apt_dir/sources.list.d"
   cat >"$APT_CONFIG" <<EOF
 Dir::Etc::SourceList "$apt_dir/sources.list";
 Dir::Etc::SourceParts "$apt_dir/sources.list.d";
@@ -168,9 +183,10 @@ ecmake() {
   cmake --install "$bld"
 }
 
+# No threads or dlopen in the browser by default. ccache off: it would fill $HOME.
 recipe_sdl2() {
   ecmake "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_LOADSO=OFF
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_LOADSO=OFF -DSDL_CCACHE=OFF
 }
 
 # zlib's CMake build fails on Debian's trimmed tarball; its own configure works.
