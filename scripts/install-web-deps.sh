@@ -87,6 +87,11 @@ for h in nlohmann glm CLI fmt spdlog; do
   ln -sfn "/usr/include/$h" "$deps/headers/$h"
 done
 
+# SDL2's JavaScript needs these two runtime functions kept. In a response file because CMake and
+# ninja mangle the `$` on a command line; the game links with @$TD_WEB_SDL2_RSP.
+printf '%s\n' "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall']" \
+  >"$deps/sdl2-link.rsp"
+
 # Python is pinned because emcc otherwise takes whatever python3 is first on PATH (a pyenv shim on
 # some machines). No EM_CACHE: Debian's emscripten ships its system libraries prebuilt in a frozen
 # cache and writes nothing there, nor under $HOME. pkg-config sees only the prefix, never the
@@ -102,6 +107,7 @@ done
     TD_WEB_NODE "$deps/bin/node" \
     TD_WEB_HEADERS "$deps/headers" \
     TD_WEB_NODE_MODULES "$deps/node/node_modules" \
+    TD_WEB_SDL2_RSP "$deps/sdl2-link.rsp" \
     PKG_CONFIG_LIBDIR "$prefix/lib/pkgconfig:$prefix/share/pkgconfig" \
     PKG_CONFIG_PATH ""
 } >"$deps/env.sh"
