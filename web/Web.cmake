@@ -17,10 +17,6 @@ foreach(lib SDL2_image SDL2_ttf SDL2_mixer)
     set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
   endif()
 endforeach()
-find_library(TD_WEB_VORBISFILE vorbisfile REQUIRED)
-find_library(TD_WEB_VORBIS vorbis REQUIRED)
-find_library(TD_WEB_OGG ogg REQUIRED)
-set(TD_WEB_VORBIS_LIBRARIES ${TD_WEB_VORBISFILE} ${TD_WEB_VORBIS} ${TD_WEB_OGG})
 find_path(SQLite3_INCLUDE_DIR sqlite3.h REQUIRED)
 find_library(SQLite3_LIBRARY sqlite3 REQUIRED)
 add_library(SQLite::SQLite3 STATIC IMPORTED)
@@ -39,7 +35,9 @@ set_target_properties(spdlog::spdlog PROPERTIES INTERFACE_COMPILE_DEFINITIONS "S
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 # The compiler finds the coroutine names of web/compat in std::experimental and says so each time.
 add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 "@${CMAKE_SOURCE_DIR}/web/sdl-library.rsp")
+# SDL's JavaScript needs two runtime functions kept; install-web-deps.sh writes them in a
+# response file, as CMake and ninja mangle their `$`.
+add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 "@${TD_WEB_DEPS}/sdl2-link.rsp")
 
 if(TD_WEB_TARGET STREQUAL "page")
   set(TD_ASSET_DIR "/assets")
