@@ -67,7 +67,7 @@ void RaisedFloors::Awake() {
     size_t shaded = 0;  // floors below this one are darkened
     for (size_t f = 0; f < floors.size(); ++f) {
         const Cells cells = FloorCells(f);
-        if (f > 0 && Build(f, below)) shaded = f;
+        if (f > 0 && Build(f, cells, below)) shaded = f;
         below.insert(cells.begin(), cells.end());
     }
     std::vector<eng::Tilemap*> lower;
@@ -91,7 +91,7 @@ RaisedFloors::Cells RaisedFloors::FloorCells(size_t f) const {
     return cells;
 }
 
-bool RaisedFloors::Build(size_t f, const Cells& below) {
+bool RaisedFloors::Build(size_t f, const Cells& block, const Cells& below) {
     const eng::Tilemap* floor = floors[f].Get();
     const eng::Sprite* edge = floor ? floor->edgeSprite.Get() : nullptr;
     if (!edge) return false;
@@ -101,7 +101,7 @@ bool RaisedFloors::Build(size_t f, const Cells& below) {
     sprites[SideEast] = sprites[SideWest] = Beside(*edge, "side");
     sprites[Back] = Beside(*edge, "back");
 
-    const std::array<Cells, kPieceCount> pieces = Place(FloorCells(f), below);
+    const std::array<Cells, kPieceCount> pieces = Place(block, below);
     const std::string layerName = "Floor" + std::to_string(f - 1);
     eng::Transform* grid = floor->transform()->parent();
     int order = kTileOrder;

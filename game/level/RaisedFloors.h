@@ -58,8 +58,8 @@ public:
 private:
     // The cells of floor f's ground, walls (with their active child layers) and lava.
     Cells FloorCells(size_t f) const;
-    // False when the floor has no pictures or nothing to lay out.
-    bool Build(size_t f, const Cells& below);
+    // Lays out floor f's pieces; false when it has no pictures or nothing to lay out.
+    bool Build(size_t f, const Cells& block, const Cells& below);
 };
 
 } // namespace game
