@@ -17,7 +17,7 @@ namespace {
 constexpr RaisedFloors::Piece kDrawOrder[] = {RaisedFloors::Shadow, RaisedFloors::Back, RaisedFloors::SideEast,
                                               RaisedFloors::SideWest, RaisedFloors::Front};
 constexpr const char* kPieceNames[] = {"Front", "Shadow", "SideEast", "SideWest", "Back"};
-constexpr float kLowerShade = 0.84f;
+constexpr float kLowerShade = 0.78f;
 
 // "sprite:tiles/forge/edge" with "side" → "sprite:tiles/forge/side"; none when the atlas has no
 // such picture (an older theme simply goes without).
