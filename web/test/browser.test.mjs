@@ -63,9 +63,10 @@ async function waitForState(page, accept, what, timeout = 30000) {
 const atRest = (state) => state.scene === 'LevelScene' && state.atRest && state.player?.canMove === true;
 
 // A figure at rest that stays so: a slide's end or a level's exit can look settled for a frame.
-async function waitForRest(page, what) {
+async function waitForRest(page, what, timeout = 30000) {
+  const deadline = Date.now() + timeout;
   for (;;) {
-    const first = await waitForState(page, atRest, what);
+    const first = await waitForState(page, atRest, what, Math.max(0, deadline - Date.now()));
     await page.waitForTimeout(150);
     const second = await gameState(page);
     if (atRest(second) && second.level === first.level &&
@@ -110,9 +111,14 @@ function mapOf(theme, level) {
 }
 
 async function parSwipes(theme, level) {
-  const solved = await nativeRun(['solve', '--map', mapOf(theme, level), '--json']);
-  assert.equal(solved.code, 0, solved.stderr);
-  return JSON.parse(solved.stdout.trim().split('\n').pop()).swipes.split(',');
+  const data = tempDataDir();
+  try {
+    const solved = await nativeRun(['--data-dir', data.path, 'solve', '--map', mapOf(theme, level), '--json']);
+    assert.equal(solved.code, 0, solved.stderr);
+    return JSON.parse(solved.stdout.trim().split('\n').pop()).swipes.split(',');
+  } finally {
+    data.remove();
+  }
 }
 
 // The room's floor cells from its Tiled map; the game's cell y counts up from the bottom row.
@@ -237,7 +243,7 @@ async function finishLevel(page, state) {
   return next;
 }
 
-// Runs in every page before its own scripts: when the first frame was drawn (the first draw call
+// Runs in the page before its own scripts: when the first frame was drawn (the first draw call
 // on the canvas's WebGL context), when the game took over, what the loading bar said, and what
 // each of the game's frames cost.
 function watchLoading() {
