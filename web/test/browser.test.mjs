@@ -15,6 +15,8 @@ const together = Number(process.env.TD_WEB_TEST_CONCURRENCY || 4);
 const arrows = { U: 'ArrowUp', D: 'ArrowDown', L: 'ArrowLeft', R: 'ArrowRight' };
 const directions = { U: [0, -1], D: [0, 1], L: [-1, 0], R: [1, 0] };
 const desktop = { viewport: { width: 1280, height: 720 } };
+const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const phonePortrait = { viewport: { width: 390, height: 844 }, ...phone };
 
 let server;
 let browser;
@@ -389,11 +391,11 @@ describe('playing', { concurrency: together }, () => {
   test('one tap starts the game, and touch swipes slide the figure as the arrow keys do', async () => {
     const swipes = ['L', 'R', 'D', 'R'];
     const native = await nativePlay(swipes);
-    const context = await browser.newContext({ ...desktop, hasTouch: true });
+    const context = await browser.newContext(phonePortrait);
     try {
       const { page, problems } = await openGame(context);
-      // The title's Start button at this window size.
-      await page.touchscreen.tap(640, 493);
+      // The title's Start button on this phone.
+      await page.touchscreen.tap(195, 502);
       assert.deepEqual(where(await waitForRest(page, 'the first level after a tap')), native.states[0]);
       const cdp = await context.newCDPSession(page);
       const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [at] : [] });
@@ -504,9 +506,8 @@ describe('playing', { concurrency: together }, () => {
     }
   });
 
-  const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const shapes = [
-    { name: 'portrait-390x844', viewport: { width: 390, height: 844 }, ...phone, turned: { width: 844, height: 390 } },
+    { name: 'portrait-390x844', ...phonePortrait, turned: { width: 844, height: 390 } },
     { name: 'landscape-844x390', viewport: { width: 844, height: 390 }, ...phone },
     { name: 'landscape-1280x720', viewport: { width: 1280, height: 720 } },
   ];
