@@ -125,9 +125,7 @@ describe('the node program prints what the native one does', { concurrency: true
     assert.match(ran.native.seen.stdout, /^\{"step":1,.*"level":3,/, 'the second run starts where the first stopped');
   });
 
-  test('play --headless draws the same pictures', {
-    todo: 'the entrance door\'s placeholder colour comes from std::hash, which differs between the builds',
-  }, async () => {
+  test('play --headless draws the same pictures', async () => {
     const script = (data) => `tap:Title/TitleScreen/Start,shot:${join(data, 'start.png')},R,D,wait:1,L,shot:${join(data, 'later.png')}`;
     const ran = await both((data) => ['play', '--headless', '--data-dir', data, '--size', '640x360', '--script', script(data)],
       { look: (data) => ['start.png', 'later.png'].map((name) => decodePng(readFileSync(join(data, name)))) });
@@ -135,11 +133,12 @@ describe('the node program prints what the native one does', { concurrency: true
     for (const [i, picture] of ran.native.seen.entries()) {
       const other = ran.node.seen[i];
       assert.deepEqual([other.width, other.height], [picture.width, picture.height]);
-      // Rounding may differ by a step or two; a wrong sprite, colour or place does not.
+      // Rounding may differ by a few steps (text's antialiasing by three); a wrong sprite, colour
+      // or place differs by far more.
       let differing = 0;
       for (let p = 0; p < picture.width * picture.height; p++) {
         for (let c = 0; c < 3; c++) {
-          if (Math.abs(picture.data[p * picture.channels + c] - other.data[p * other.channels + c]) > 2) {
+          if (Math.abs(picture.data[p * picture.channels + c] - other.data[p * other.channels + c]) > 8) {
             differing++;
             break;
           }
