@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -45,7 +46,7 @@ bool ParseSize(const std::string& text, glm::ivec2& out) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App cli{"Tumbledown: a sliding puzzle game"};
     bool headless = false;
     int frames = 180;
@@ -147,4 +148,14 @@ int main(int argc, char** argv) {
     window.headlessFrames = frames;
     window.exitAfterFirstFrame = exitAfterFirstFrame;
     return app::RunWindowed(window);
+}
+
+// An exception that nothing handled ends the program with its message rather than an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tumbledown: %s\n", e.what());
+        return 1;
+    }
 }

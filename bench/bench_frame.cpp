@@ -117,7 +117,8 @@ void BuildRoom() {
     eng::Engine::Current().ActivateTree(*level);
     for (int i = 0; i < kObjects; ++i) {
         eng::GameObject* go = eng::Instantiate(*object, container);
-        go->transform()->SetPosition({i % kWidth + 0.5f, i / kWidth + 0.5f, 0.0f});
+        const int column = i % kWidth, row = i / kWidth;
+        go->transform()->SetPosition({column + 0.5f, row + 0.5f, 0.0f});
     }
     registry->GetFloors();
     registry->GetInteractables();

@@ -210,7 +210,10 @@ const eng::Blueprint& RoomObjectTemplate() {
     return *blueprint;
 }
 
-glm::vec3 RoomCell(int i) { return {i % 40 + 0.5f, i / 40 + 0.5f, 0.0f}; }
+glm::vec3 RoomCell(int i) {
+    const int column = i % 40, row = i / 40;
+    return {column + 0.5f, row + 0.5f, 0.0f};
+}
 
 // The room's frame without its objects: the container they go into.
 eng::Transform* EmptyRoom() {

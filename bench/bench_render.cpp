@@ -101,7 +101,7 @@ public:
         for (const char* name : {"obj/a", "obj/b", "obj/c", "obj/d", "tiles/floor", "tiles/wall", "ui/coin"}) {
             eng::Picture picture;
             picture.size = {32, 32};
-            picture.rgba.resize(32 * 32 * 4);
+            picture.rgba.resize(std::size_t{32} * 32 * 4);
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {
                     uint8_t* p = picture.At(x, y);
@@ -180,7 +180,8 @@ void BuildRoom() {
 
     const char* sprites[] = {"obj/a", "obj/b", "obj/c", "obj/d"};
     for (int i = 0; i < kObjects; ++i) {
-        const glm::vec3 at{static_cast<float>(i % 10) + 1.5f, static_cast<float>(i / 10) + 1.5f, 0.0f};
+        const int column = i % 10, row = i / 10;
+        const glm::vec3 at{static_cast<float>(column) + 1.5f, static_cast<float>(row) + 1.5f, 0.0f};
         eng::GameObject* root = Object("Thing", at);
         auto* group = root->AddComponent<eng::SortingGroup>();
         group->sortingLayerName = "Interactions0";

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -7,7 +9,7 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name) : Object(name), _transform(*this) {}
+GameObject::GameObject(std::string name) : Object(std::move(name)), _transform(*this) {}
 
 GameObject::~GameObject() = default;
 

@@ -41,7 +41,7 @@ protected:
 namespace {
 
 // A run's file stays below this, and the file keeps this many runs before the current one.
-constexpr std::size_t kFileBytes = 512 * 1024;
+constexpr std::size_t kFileBytes = std::size_t{512} * 1024;
 constexpr std::size_t kRunsKept = 2;
 
 struct Outputs {

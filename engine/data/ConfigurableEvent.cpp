@@ -18,7 +18,7 @@ void ConfigurableEvent::Invoke() const {
         if (!target) continue;
         std::string error;
         if (!OperationRegistry::Invoke(*target, entry.operation, entry.argument, error))
-            Log::Write(LogLevel::Error, source.empty() ? error : source + ": " + error);
+            Log::Write(LogLevel::Error, source.empty() ? error : std::string(source).append(": ").append(error));
     }
 }
 

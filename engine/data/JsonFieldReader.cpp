@@ -291,7 +291,7 @@ void JsonFieldReader::Visit(std::string_view name, ConfigurableEvent& value) {
                     ok = false;
                 }
             } else {
-                _source.Report(at + "." + k, "unknown key (expected target, op, arg)");
+                _source.Report(std::string(at).append(".").append(k), "unknown key (expected target, op, arg)");
             }
         }
         if (ok && !entry.contains("target")) {

@@ -85,7 +85,7 @@ GameObject* Instantiate(const Blueprint& blueprint, Transform* parent) {
 }
 
 GameObject* Instantiate(const TemplateAsset& asset, Transform* parent) {
-    std::shared_ptr<const Blueprint> blueprint = asset.blueprint();
+    const std::shared_ptr<const Blueprint>& blueprint = asset.blueprint();
     return Instantiate(*blueprint, parent);
 }
 

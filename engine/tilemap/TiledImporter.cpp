@@ -295,8 +295,8 @@ private:
     void StandIns(json& gridChildren, Siblings& gridNames);
     json Containers();
     json Instance(const TiledObject& object, const ObjectEntry& entry);
-    json RuleComponent(const TiledComponentRule& rule, json extra);
-    json Rules(const std::vector<TiledComponentRule>& rules, std::vector<json> extra);
+    json RuleComponent(const TiledComponentRule& rule, const json& extra);
+    json Rules(const std::vector<TiledComponentRule>& rules, const std::vector<json>& extra);
 
     // Property values per component of `target`; a property that does not fit is reported.
     std::vector<json> PropertyFields(const TiledProperties& properties, const Target& target, const std::string& where);
@@ -387,7 +387,7 @@ void Converter::Run() {
     json& doc = _room.document;
     doc = json::object();
     doc["name"] = fs::path(_map.source).stem().string();
-    if (json components = Rules(_rules.rootComponents, std::move(mapFields)); !components.empty())
+    if (json components = Rules(_rules.rootComponents, mapFields); !components.empty())
         doc["components"] = std::move(components);
     doc["children"] = json::array({
         json{{"name", "Grid"}, {"components", std::move(gridComponents)}, {"children", std::move(gridChildren)}},
@@ -511,7 +511,7 @@ json Converter::LayerObject(const TiledLayer& layer, const std::string& tiledPat
         fields.erase(fields.begin());
     }
     if (rules)
-        for (json& c : Rules(*rules, std::move(fields))) components.push_back(std::move(c));
+        for (json& c : Rules(*rules, fields)) components.push_back(std::move(c));
     if (!components.empty()) out["components"] = std::move(components);
 
     if (layer.kind == TiledLayer::Kind::Tile && !layer.cells.empty()) {
@@ -605,12 +605,13 @@ json Converter::Instance(const TiledObject& object, const ObjectEntry& entry) {
     return out;
 }
 
-json Converter::RuleComponent(const TiledComponentRule& rule, json extra) {
+json Converter::RuleComponent(const TiledComponentRule& rule, const json& extra) {
     json fields = rule.fields.is_object() ? rule.fields : json::object();
     for (const auto& [field, reference] : rule.layerLists) {
         const auto [family, component] = SplitComponent(reference);
         json list = json::array();
-        for (const auto& [n, path] : _familyPaths[family]) list.push_back(path + ":" + component);
+        for (const auto& [n, path] : _familyPaths[family])
+            list.push_back(std::string(path).append(":").append(component));
         fields[field] = std::move(list);
     }
     for (const auto& [field, reference] : rule.layerFields) {
@@ -625,7 +626,7 @@ json Converter::RuleComponent(const TiledComponentRule& rule, json extra) {
                    fmt::format("no layer '{}' for {}.{}; the field keeps its default", layerName, rule.type, field));
             continue;
         }
-        fields[field] = path + ":" + component;
+        fields[field] = path.append(":").append(component);
     }
     if (extra.is_object()) fields.update(extra);
     json out = {{"type", rule.type}};
@@ -633,10 +634,11 @@ json Converter::RuleComponent(const TiledComponentRule& rule, json extra) {
     return out;
 }
 
-json Converter::Rules(const std::vector<TiledComponentRule>& rules, std::vector<json> extra) {
+json Converter::Rules(const std::vector<TiledComponentRule>& rules, const std::vector<json>& extra) {
+    static const json kNoFields = json::object();
     json out = json::array();
     for (size_t i = 0; i < rules.size(); ++i)
-        out.push_back(RuleComponent(rules[i], i < extra.size() ? std::move(extra[i]) : json::object()));
+        out.push_back(RuleComponent(rules[i], i < extra.size() ? extra[i] : kNoFields));
     return out;
 }
 

@@ -307,7 +307,8 @@ void Reader::Tileset(const json& j, size_t index) {
 
     const json* firstGid = Field(j, "firstgid");
     auto gid = firstGid ? Integer(*firstGid) : std::nullopt;
-    if (!gid || *gid < 1 || *gid > static_cast<int64_t>(~TiledMap::kFlagMask)) {
+    constexpr int64_t kLargestGid = ~TiledMap::kFlagMask;
+    if (!gid || *gid < 1 || *gid > kLargestGid) {
         Problem(where, firstGid ? "firstgid is not a tile id; skipped" : "firstgid is missing; skipped");
         return;
     }

@@ -37,7 +37,8 @@ double TiledProperty::AsFloat(double fallback) const {
 
 std::string TiledProperty::AsString(std::string fallback) const {
     bool textual = type == Type::String || type == Type::File || type == Type::Color;
-    return textual && value.is_string() ? value.get<std::string>() : fallback;
+    if (textual && value.is_string()) return value.get<std::string>();
+    return fallback;
 }
 
 TiledColor TiledProperty::AsColor(TiledColor fallback) const {

@@ -18,7 +18,8 @@ struct TiledColor {
 // class values. The value is kept as JSON in a checked shape: a bool, an integer, a number, a
 // string (string, file, colour "#RRGGBB" / "#AARRGGBB" or "" for unset), an integer object id
 // (0 = none), or for a class an object of its members by name.
-class TiledProperty {
+// Its implicit moves are noexcept (a string's and a json's are); clang-tidy 14 sees a throw it cannot reach.
+class TiledProperty { // NOLINT(bugprone-exception-escape)
 public:
     enum class Type { Bool, Int, Float, String, Color, File, Object, Class };
 

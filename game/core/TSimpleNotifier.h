@@ -45,7 +45,7 @@ public:
         if (valueAbsent && currentAbsent) return;
         if (!currentAbsent && !valueAbsent && m_curValue == value) return;
         m_lastValue = std::exchange(m_curValue, std::move(value));
-        _NotifyChanged();
+        NotifyChanged();
     }
     const T& LastValue() const { return m_lastValue; }
 
@@ -129,7 +129,7 @@ private:
 
     // In the order the listeners were added. The pair is copied so that a listener that sets
     // the value again does not change what the later ones of this round are told.
-    void _NotifyChanged() {
+    void NotifyChanged() {
         const T current = m_curValue;
         const T last = m_lastValue;
         const size_t count = m_Listeners.size();

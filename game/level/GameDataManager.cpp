@@ -76,7 +76,7 @@ void GameDataManager::SetOpenMenuCounts(std::int32_t value) {
 }
 
 void GameDataManager::SetADCounts(std::int32_t value) {
-    _ADCounts = value;
+    _adCounts = value;
     ReportCounter(AnalyticsParameterName::WatchADs, value);
 }
 

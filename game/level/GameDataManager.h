@@ -45,7 +45,7 @@ public:
     void SetDeathCounts(std::int32_t value);
     std::int32_t OpenMenuCounts() const { return _openMenuCounts; }
     void SetOpenMenuCounts(std::int32_t value);
-    std::int32_t ADCounts() const { return _ADCounts; }
+    std::int32_t ADCounts() const { return _adCounts; }
     void SetADCounts(std::int32_t value);
 
     // Not saved by itself: the next save takes it along.
@@ -91,7 +91,7 @@ private:
     std::int32_t _completeLevelCounts = 0;
     std::int32_t _deathCounts = 0;
     std::int32_t _openMenuCounts = 0;
-    std::int32_t _ADCounts = 0;
+    std::int32_t _adCounts = 0;
     CoinData _coinData;
     FinishedLevels _finishedLevels;
     BestSwipes _bestSwipes;

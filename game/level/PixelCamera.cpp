@@ -30,8 +30,10 @@ void PixelCamera::Update(float /*dt*/) {
     if (screenWidth <= 0 || screenHeight <= 0) return;
 
     renderHeight = referenceHeight;
+    // Half the image in whole pixels; RoomFraming picks an even height where one gives its factor.
+    const int halfHeight = renderHeight / 2;
     if (eng::Camera* camera = cam.Get())
-        camera->orthographicSize = static_cast<float>(renderHeight / 2) / static_cast<float>(pixelsPerUnit);
+        camera->orthographicSize = static_cast<float>(halfHeight) / static_cast<float>(pixelsPerUnit);
     // A screen lower than the image shows it unscaled, cropped top and bottom, rather than
     // dividing by a factor of 0.
     _scale = std::max(screenHeight / renderHeight, 1);

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -107,9 +108,9 @@ TEST_F(AssetReferencesTest, EveryTemplateSceneAndMap_NamesOnlyAssetsThatExistAnd
             for (const auto& [cell, tile] : layer.tiles) {
                 std::string error;
                 if (tile.sprite.empty())
-                    problems.insert(file + ": " + layer.path + ": tile " + std::to_string(tile.id) + " names no sprite");
+                    problems.insert(fmt::format("{}: {}: tile {} names no sprite", file, layer.path, tile.id));
                 else if (eng::Resources::Load(eng::AssetKind::Sprite, tile.sprite, error); !error.empty())
-                    problems.insert(file + ": " + layer.path + ": tile " + std::to_string(tile.id) + ": " + error);
+                    problems.insert(fmt::format("{}: {}: tile {}: {}", file, layer.path, tile.id, error));
             }
     }
     // Data files (the theme list and its music, hints...) name assets outside any field.

@@ -24,7 +24,8 @@ bool OnPath(const char* program) {
 double MeanBrightness(const eng::Picture& p) {
     double sum = 0.0;
     for (size_t i = 0; i < p.rgba.size(); i += 4) sum += p.rgba[i] + p.rgba[i + 1] + p.rgba[i + 2];
-    return sum / (3.0 * static_cast<double>(p.rgba.size() / 4));
+    const size_t pixels = p.rgba.size() / 4;
+    return sum / (3.0 * static_cast<double>(pixels));
 }
 
 int PixelsThatDiffer(const eng::Picture& a, const eng::Picture& b) {

@@ -2,6 +2,7 @@
 // kills it at random moments. Round n writes the save file, then the preferences, then "n\n" to
 // file descriptor 3, so the test knows which round was complete.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include <unistd.h>
@@ -11,7 +12,7 @@
 #include "engine/storage/SaveFile.h"
 #include "tests/tools/SaveChurnContent.h"
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: save_churn <data folder>\n");
         return 2;
@@ -33,5 +34,15 @@ int main(int argc, char** argv) {
         eng::PlayerPrefs::Save();
         const std::string done = std::to_string(n) + "\n";
         if (::write(3, done.data(), done.size()) != static_cast<ssize_t>(done.size())) return 1;
+    }
+}
+
+// An exception that nothing handled ends the program with its message rather than an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "save_churn: %s\n", e.what());
+        return 1;
     }
 }

@@ -49,7 +49,7 @@ std::string Atlas::DescriptionJson(std::string_view imageFile) const {
     for (size_t i = 0; i < _entries.size(); ++i) {
         const Entry& e = _entries[i];
         nlohmann::ordered_json sprite;
-        nlohmann::json frames = nlohmann::json::array();
+        nlohmann::ordered_json frames = nlohmann::ordered_json::array();
         for (const FrameRect& r : e.frames) frames.push_back({r.x, r.y, r.w, r.h});
         sprite["frames"] = std::move(frames);
         const auto number = [](double v) {

@@ -1,5 +1,7 @@
 // artgen: pixel art from text. `artgen --in tools/art --out assets/sprites` regenerates every
 // sprite group; `artgen --sync-maps assets/levels` copies the generated tilesets into the maps.
+#include <cstdio>
+#include <exception>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -7,7 +9,7 @@
 #include "tools/artgen/Generator.h"
 #include "tools/artgen/MapSync.h"
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
     CLI::App app{"Turns tools/art/**.art into sprite atlases, atlas descriptions and Tiled tilesets."};
     std::string in, out, levels;
     auto* inOption = app.add_option("--in", in, "folder of .art sources");
@@ -37,4 +39,14 @@ int main(int argc, char** argv) {
         failures += static_cast<int>(result.errors.size());
     }
     return failures == 0 ? 0 : 1;
+}
+
+// An exception that nothing handled ends the program with its message rather than an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
 }

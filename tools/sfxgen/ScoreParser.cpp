@@ -238,7 +238,8 @@ Score ParseScore(std::string_view text, const std::string& file) {
         } else if (ticks != score.loopTicks) {
             auto beats = [](long t) {
                 std::ostringstream out;
-                out << double(t) / (Score::kTicksPerWhole / 4);
+                constexpr long kTicksPerBeat = Score::kTicksPerWhole / 4;
+                out << double(t) / kTicksPerBeat;
                 return out.str();
             };
             throw ParseError(file, ch.line,

@@ -8,13 +8,13 @@
 #include "tools/sfxgen/Generator.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"sfxgen: synthesises the sound effects and music of Tumbledown"};
-    std::string in = "tools/sound";
-    std::string out = "assets";
-    cli.add_option("--in", in, "The folder with effects.sfx and music/*.score")->check(CLI::ExistingDirectory);
-    cli.add_option("--out", out, "The assets folder: writes sounds/*.wav and music/*.ogg");
-    CLI11_PARSE(cli, argc, argv);
     try {
+        CLI::App cli{"sfxgen: synthesises the sound effects and music of Tumbledown"};
+        std::string in = "tools/sound";
+        std::string out = "assets";
+        cli.add_option("--in", in, "The folder with effects.sfx and music/*.score")->check(CLI::ExistingDirectory);
+        cli.add_option("--out", out, "The assets folder: writes sounds/*.wav and music/*.ogg");
+        CLI11_PARSE(cli, argc, argv);
         const auto written = sfx::GenerateAll(in, out);
         std::printf("sfxgen: wrote %zu files under %s\n", written.size(), out.c_str());
     } catch (const std::exception& e) {

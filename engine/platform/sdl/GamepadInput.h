@@ -5,7 +5,7 @@
 #include "engine/input/KeyCode.h"
 
 union SDL_Event;
-struct _SDL_GameController;
+struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier): SDL's own name for it
 
 namespace eng {
 

@@ -1,6 +1,8 @@
 #include "engine/platform/sdl/TextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -163,7 +165,8 @@ bool TextRenderer::Render(Entry& entry) {
     if (texture && SDL_LockSurface(surface) == 0) {
         // Blended text comes as 32-bit ARGB: keep the coverage, darken the colour.
         for (int y = 0; y < surface->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * surface->pitch);
             for (int x = 0; x < surface->w; ++x) {
                 const Uint32 coverage = row[x] >> 24;
                 if (coverage != 0) {
@@ -172,7 +175,7 @@ bool TextRenderer::Render(Entry& entry) {
                     top = std::min(top, y);
                     bottom = std::max(bottom, y + 1);
                 }
-                row[x] = static_cast<Uint32>(static_cast<float>(coverage) * kShadowAlpha + 0.5f) << 24;
+                row[x] = static_cast<Uint32>(std::lround(static_cast<float>(coverage) * kShadowAlpha)) << 24;
             }
         }
         SDL_UnlockSurface(surface);

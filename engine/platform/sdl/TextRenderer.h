@@ -11,7 +11,7 @@
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name for it
 
 namespace eng {
 

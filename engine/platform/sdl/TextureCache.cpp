@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/TextureCache.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -43,7 +44,9 @@ SDL_Surface* Mirrored(SDL_Surface* source, bool flipX, bool flipY) {
             std::memcpy(to, from, static_cast<size_t>(rowBytes));
             continue;
         }
-        for (int x = 0; x < source->w; ++x) std::memcpy(to + (source->w - 1 - x) * 4, from + x * 4, 4);
+        for (int x = 0; x < source->w; ++x)
+            std::memcpy(to + static_cast<std::ptrdiff_t>(source->w - 1 - x) * 4,
+                        from + static_cast<std::ptrdiff_t>(x) * 4, 4);
     }
     return out;
 }

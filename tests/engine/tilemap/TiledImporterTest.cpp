@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
@@ -469,7 +470,7 @@ TEST_F(TiledImporterTest, VectorProperty_CommaSeparatedNumbersOfTheVectorsSize) 
         } else {
             ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
             const std::string expected = size == 2 ? kVec2 : kVec3;
-            EXPECT_EQ(lines[0].rfind("importer/vault.tmj: map: property '" + field + "': " + expected, 0), 0u)
+            EXPECT_EQ(lines[0].rfind(fmt::format("importer/vault.tmj: map: property '{}': {}", field, expected), 0), 0u)
                 << lines[0];
             EXPECT_NE(lines[0].find(c.linePart), std::string::npos) << lines[0];
             EXPECT_EQ(std::vector<float>(value, value + size), std::vector<float>(size, 7.0f)) << "keeps its default";
@@ -503,10 +504,10 @@ struct Broken {
 TEST_F(TiledImporterTest, BrokenMap_LogsOneLineNamingMapAndPartAndBuildsTheRest) {
     auto coin = [](GameObject* root, const char* path) { return Get<TiledTestCoin>(root, path); };
     auto door = [](GameObject* root) { return Get<TiledTestDoor>(root, "Objects/Objects1/Gate"); };
-    auto addProperty = [](int id, json property) {
+    auto addProperty = [](int id, const json& property) {
         return [id, property](json& d) { ObjectJson(d, id)["properties"].push_back(property); };
     };
-    auto setProperty = [](int id, const char* name, json value) {
+    auto setProperty = [](int id, const char* name, const json& value) {
         return [id, name, value](json& d) { PropertyJson(ObjectJson(d, id), name)["value"] = value; };
     };
 

@@ -325,7 +325,7 @@ struct Broken {
     std::function<void(const TiledMap&)> rest;  // empty: no map at all
 };
 
-std::function<std::optional<TiledMap>()> Mutated(std::function<void(json&)> change) {
+std::function<std::optional<TiledMap>()> Mutated(const std::function<void(json&)>& change) {
     return [change] {
         json doc = RoomJson();
         change(doc);

@@ -23,7 +23,7 @@ struct Track {
     bool completed = false;
 };
 
-Track Record(Engine& engine, Tween tween, const std::function<glm::vec3()>& offset, int frames) {
+Track Record(Engine& engine, const Tween& tween, const std::function<glm::vec3()>& offset, int frames) {
     Track track;
     tween.OnComplete([&track] { track.completed = true; });
     for (int i = 0; i < frames; ++i) {

@@ -20,7 +20,7 @@ struct Calls {
     int completed = 0;
     int killed = 0;
     std::string order;
-    Tween Watch(Tween t) {
+    Tween Watch(const Tween& t) {
         return t.OnComplete([this] { ++completed, order += 'C'; }).OnKill([this] { ++killed, order += 'K'; });
     }
 };
@@ -96,15 +96,15 @@ TEST_F(TweenTest, DOMove_UnderAParent_ReachesTheWorldTarget) {
 TEST(TweenEase, SetEase_ShapesTheMiddleOfAMove) {
     struct Case {
         const char* name;
-        std::function<void(Tween)> setUp;
+        std::function<void(const Tween&)> setUp;
         float atHalfTime;
     };
     const Case cases[] = {
-        {"default is OutQuad", [](Tween) {}, 0.75f},
-        {"Linear", [](Tween t) { t.SetEase(Ease::Linear); }, 0.5f},
-        {"OutSine", [](Tween t) { t.SetEase(Ease::OutSine); }, std::sqrt(2.0f) / 2.0f},
-        {"InQuad", [](Tween t) { t.SetEase(Ease::InQuad); }, 0.25f},
-        {"OutQuad", [](Tween t) { t.SetEase(Ease::OutQuad); }, 0.75f},
+        {"default is OutQuad", [](const Tween&) {}, 0.75f},
+        {"Linear", [](const Tween& t) { t.SetEase(Ease::Linear); }, 0.5f},
+        {"OutSine", [](const Tween& t) { t.SetEase(Ease::OutSine); }, std::sqrt(2.0f) / 2.0f},
+        {"InQuad", [](const Tween& t) { t.SetEase(Ease::InQuad); }, 0.25f},
+        {"OutQuad", [](const Tween& t) { t.SetEase(Ease::OutQuad); }, 0.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

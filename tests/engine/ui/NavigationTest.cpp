@@ -31,7 +31,7 @@ protected:
         return Panel(canvas, name, min, size)->AddComponent<T>();
     }
 
-    void Press(std::vector<KeyCode> keys) {
+    void Press(const std::vector<KeyCode>& keys) {
         headless->Frame(0).keysPressed = keys;
         headless->Frame(1).keysReleased = keys;
         Frames(2);

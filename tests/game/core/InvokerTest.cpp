@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,7 +17,7 @@ using game::Invoker;
 namespace {
 
 // 60 frames a second, fixed.
-constexpr int Frames(double seconds) { return static_cast<int>(seconds * 60.0 + 0.5); }
+int Frames(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
 
 class InvokerTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ protected:
         return player->playerMoveSteps();
     }
 
-    void Seconds(float s) { engine->RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60.0f))); }
     glm::vec2 Position() const { return glm::vec2(player->transform()->position()); }
 
     eng::HeadlessPlatform* headless = nullptr;

@@ -1,5 +1,6 @@
 #include "game/level/Room.h"
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -139,7 +140,7 @@ protected:
         return room;
     }
 
-    void Seconds(float s) { engine->RunFrames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Seconds(float s) { engine->RunFrames(static_cast<int>(std::lround(s * 60.0f))); }
     void Raise(std::int32_t level, bool isFirst) {
         EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, level, isFirst);
     }

@@ -34,15 +34,18 @@ class BusCounter {
 public:
     BusCounter() {
         Count() = 0;
-        game::TSingleton<game::EventManager>::instance().AddEventListener(Id, &BusCounter::OnEvent);
+        game::TSingleton<game::EventManager>::instance().AddEventListener(kId, &BusCounter::OnEvent);
     }
-    ~BusCounter() { game::TSingleton<game::EventManager>::instance().RemoveEventListener(Id, &BusCounter::OnEvent); }
+    ~BusCounter() { game::TSingleton<game::EventManager>::instance().RemoveEventListener(kId, &BusCounter::OnEvent); }
     BusCounter(const BusCounter&) = delete;
     BusCounter& operator=(const BusCounter&) = delete;
 
     int count() const { return Count(); }
 
 private:
+    // Checked once here: clang 14 does not take Id as a constant inside the calls above.
+    static constexpr game::EventId<> kId{Id};
+
     static void OnEvent() { ++Count(); }
     static int& Count() {
         static int count = 0;

@@ -21,7 +21,7 @@ class SdlPlatformTest : public storage_test::StorageTest {
 protected:
     static constexpr glm::ivec2 kSize{400, 300};
 
-    std::unique_ptr<eng::SdlPlatform> Open(eng::SdlWindowOptions options = {kSize, true}) {
+    std::unique_ptr<eng::SdlPlatform> Open(const eng::SdlWindowOptions& options = {kSize, true}) {
         std::string error;
         auto platform = eng::SdlPlatform::Create(options, error);
         EXPECT_TRUE(platform) << error;

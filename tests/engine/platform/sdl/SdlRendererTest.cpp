@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -420,8 +421,10 @@ TEST_F(SdlRendererTest, TextIsCopiedByItsInk_PixelForPixel) {
             for (SDL_Renderer* renderer : renderers) SDL_RenderFlush(renderer);
             int differing = 0;
             for (int y = 0; y < kSize.y; ++y)
-                differing += std::memcmp(static_cast<uint8_t*>(surfaces[0]->pixels) + y * surfaces[0]->pitch,
-                                         static_cast<uint8_t*>(surfaces[1]->pixels) + y * surfaces[1]->pitch,
+                differing += std::memcmp(static_cast<uint8_t*>(surfaces[0]->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * surfaces[0]->pitch,
+                                         static_cast<uint8_t*>(surfaces[1]->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * surfaces[1]->pitch,
                                          static_cast<size_t>(kSize.x) * 4) != 0;
             EXPECT_EQ(differing, 0) << "rows differ";
         }
