@@ -1,5 +1,5 @@
 # The two commands a fresh machine needs: `make run` and `make test`. Both install first.
-.PHONY: deps run test bench fuzz build-debug build-release build-fuzz clean art sound web-deps web web-node serve-web test-web test-web-browser test-web-cli
+.PHONY: deps run test bench fuzz build-debug build-release build-fuzz clean art sound web-deps web web-node serve-web test-web test-web-browser test-web-cli format format-check tidy
 
 JOBS ?= $(shell nproc)
 
@@ -24,7 +24,7 @@ build-fuzz: deps
 # The fuzz targets run briefly in every test run, so a regression in a reader shows at once; so
 # does every benchmark, so bench/ keeps building and running. Where the browser build exists, its
 # tests run too (the browser's own, against that build).
-test: build-debug build-fuzz build-release
+test: format-check build-debug build-fuzz build-release
 	ctest --preset debug -j $(JOBS)
 	./scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS)
 	$(call run-benches,--benchmark_min_time=0.01 >/dev/null)
@@ -59,6 +59,17 @@ sound: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release --target sfxgen -j $(JOBS)
 	./build/release/tools/sfxgen/sfxgen --in tools/sound --out assets
+
+# clang-format's style of the tree: `make format` applies it, every test run checks it.
+format:
+	./scripts/format.sh fix
+
+format-check:
+	./scripts/format.sh check
+
+# clang-tidy's bugprone and performance checks over every source (about 37 CPU-minutes).
+tidy: build-debug build-release build-fuzz
+	./scripts/tidy.sh
 
 # The browser build: emscripten and the libraries built from Debian's sources (first run only).
 web-deps:

@@ -5,6 +5,8 @@
 
 namespace eng {
 
+// By value, as the browser's loop, which keeps them, takes them.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void RunMainLoop(std::function<LoopStep()> frame, std::function<void()> finish) {
     // The renderer's vsync paces the frames.
     for (LoopStep step = frame(); step != LoopStep::Stop; step = frame())
