@@ -64,6 +64,7 @@ public:
     Outcome Expand(const game::RoomState& from, game::Direction direction, game::RoomState& to);
     const game::RoomState& start() const { return _start; }
     game::Room* room() const { return _room.Get(); }
+    game::PlayerMovement* figure() const { return _figure.Get(); }
     int coinsInMap() const { return _coinsInMap; }
     int coinsTaken() const;
     glm::vec3 FigurePosition() const;

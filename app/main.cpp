@@ -10,6 +10,7 @@
 #include "app/HeadlessGame.h"
 #include "app/PlayCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/ModelCheck.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedGame.h"
@@ -82,6 +83,13 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     solveCmd->add_option("--write-hint", solve.writeHint, "Write the solution's stop points as hint data (.json)");
 
+    app::ModelCheckOptions modelCheck;
+    CLI::App* modelCheckCmd =
+        cli.add_subcommand("check-model", "Prove the rules model plays every reachable rest of a map as the game does");
+    modelCheckCmd->add_option("maps", modelCheck.maps, "The Tiled maps (.tmj)")->required();
+    modelCheckCmd->add_option("--max-states", modelCheck.maxStates, "Give up on a map after this many rest states")
+        ->check(CLI::PositiveNumber);
+
     app::ValidateOptions validate;
     CLI::App* validateCmd = cli.add_subcommand("validate", "Prove every catalogue level solvable, with its par and hint");
     validateCmd->add_flag("--catalogue", validate.catalogue, "Every entry of the catalogue (the default)");
@@ -122,6 +130,7 @@ int main(int argc, char** argv) {
     if (*simulateCmd) return app::RunSimulate(simulate);
     if (*solveCmd) return app::RunSolve(solve);
     if (*validateCmd) return app::RunValidate(validate);
+    if (*modelCheckCmd) return app::RunModelCheck(modelCheck);
     if (*analyticsCmd) return app::RunAnalytics(analytics);
 
     // The game's own runs keep the terminal for its notices; every line goes to the log file.
