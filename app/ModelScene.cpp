@@ -199,6 +199,7 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
                 objects.push_back(o);
     }
     _slots.clear();
+    _home.clear();
     model::Work start;
     auto indexOf = [&](const eng::GameObject* g) -> int {
         for (size_t i = 0; i < objects.size(); ++i)
@@ -246,6 +247,13 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
             info.other = static_cast<std::int16_t>(held.empty() ? -1 : indexOf(held.front()->gameObject()));
         }
         if (auto* block = dynamic_cast<game::MovingBlock*>(o)) info.leavesPad = static_cast<bool>(block->sinkPad);
+        info.childRank = 0;
+        for (const auto& container : registry->floors()) {
+            if (!container || o->transform()->parent() != container.Get()) continue;
+            const int count = container->childCount();
+            for (int k = 0; k < count; ++k)
+                if (container->GetChild(k) == o->transform()) info.childRank = static_cast<std::int16_t>(count - 1 - k);
+        }
         if (o->IsBigger) {
             error = "the object " + info.name + " covers more than one cell";
             return false;
@@ -255,6 +263,7 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
         _model.AddObject(info, at);
         start.objects[static_cast<size_t>(_slots.size())] = at;
         _slots.push_back(slot);
+        _home.push_back(at.container);
     }
     start.count = static_cast<int>(_slots.size());
     const model::Work figureAt = Read(room, figure, nullptr);
@@ -277,6 +286,7 @@ model::Work ModelScene::Read(game::Room& room, game::PlayerMovement& figure, con
     w.floor = static_cast<std::int8_t>(figure.CurrentFloor());
     w.moveFirstStep = static_cast<std::uint8_t>(figure.MoveFirstStep);
     w.lockToggled = figure.canUpdatePlayerMovementState;
+    w.collected = expected ? expected->collected : false;
     int keys = 0;
     for (game::CollectibleType item : figure.inventory)
         if (item == game::CollectibleType::Key) ++keys;
@@ -284,8 +294,8 @@ model::Work ModelScene::Read(game::Room& room, game::PlayerMovement& figure, con
     w.coins = static_cast<std::uint8_t>(room.coinsTaken());
     w.count = static_cast<int>(_slots.size());
     game::ObjectManager* registry = room.objectManager.Get();
-    const game::RestStateLinks& links = room.StateLinks();
     if (!registry) return w;
+    const game::RestStateLinks& links = room.StateLinks();
 
     // Sink pads are made as blocks sink; each belongs to the block that sank on its cell.
     std::vector<game::SinkPad*> pads;
@@ -293,11 +303,20 @@ model::Work ModelScene::Read(game::Room& room, game::PlayerMovement& figure, con
         if (!container) continue;
         std::vector<game::SinkPad*> found;
         container->gameObject()->GetComponentsInChildren<game::SinkPad>(found, true);
-        for (game::SinkPad* pad : found) pads.push_back(pad);
+        for (game::SinkPad* pad : found)
+            if (links.SlotOf(pad->gameObject()) < 0) pads.push_back(pad);
     }
     std::vector<bool> used(pads.size(), false);
+    std::vector<const eng::GameObject*> padOf(_slots.size(), nullptr);
 
-    for (size_t i = 0; i < _slots.size(); ++i) {
+    // Blocks that sank where another had sunk take the pads in the order they came.
+    std::vector<size_t> order(_slots.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (expected)
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return expected->objects[a].joined < expected->objects[b].joined;
+        });
+    for (size_t i : order) {
         model::Object& o = w.objects[i];
         o = model::Object{};
         eng::GameObject* object = links.ObjectInSlot(_slots[i]);
@@ -318,7 +337,25 @@ model::Work ModelScene::Read(game::Room& room, game::PlayerMovement& figure, con
             used[k] = true;
             o = pad;
             o.sunk = true;
+            padOf[i] = pads[k]->gameObject();
             break;
+        }
+    }
+
+    // Newcomers to a container, in the order they came: its children's order.
+    const auto& containers = registry->floors();
+    for (size_t c = 0; c < containers.size(); ++c) {
+        const eng::Transform* container = containers[c].Get();
+        if (!container) continue;
+        std::uint8_t n = 0;
+        for (int k = 0; k < container->childCount(); ++k) {
+            const eng::GameObject* child = container->GetChild(k)->gameObject();
+            for (size_t i = 0; i < _slots.size(); ++i) {
+                model::Object& o = w.objects[i];
+                const bool here = o.sunk ? padOf[i] == child : links.ObjectInSlot(_slots[i]) == child;
+                if (!here || !o.exists) continue;
+                if (o.sunk || o.container != _home[i]) o.joined = ++n;
+            }
         }
     }
     return w;

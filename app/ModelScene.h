@@ -30,6 +30,8 @@ private:
     model::Room _model;
     // Model index -> state slot of the room.
     std::vector<int> _slots;
+    // The container each object was first in (-1: held by a table or chest).
+    std::vector<int> _home;
 };
 
 } // namespace app

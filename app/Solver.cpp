@@ -105,6 +105,12 @@ Solver::Outcome Solver::Expand(const game::RoomState& from, game::Direction dire
     return outcome;
 }
 
+Solver::Outcome Solver::Play(game::Direction direction) {
+    _platform->PressKey(Simulation::KeyFor(direction));
+    _engine->Frame(_step);
+    return RunToRest();
+}
+
 SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_t maxStates) {
     const auto began = std::chrono::steady_clock::now();
     SolveResult result;

@@ -62,6 +62,8 @@ public:
     enum class Outcome { Rest, Dead, Exit, Stuck };
     bool Load(const std::string& mapPath, std::string& error);
     Outcome Expand(const game::RoomState& from, game::Direction direction, game::RoomState& to);
+    // One swipe from wherever the room is, as in play: nothing restored first.
+    Outcome Play(game::Direction direction);
     const game::RoomState& start() const { return _start; }
     game::Room* room() const { return _room.Get(); }
     game::PlayerMovement* figure() const { return _figure.Get(); }

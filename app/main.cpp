@@ -86,7 +86,11 @@ int main(int argc, char** argv) {
     app::ModelCheckOptions modelCheck;
     CLI::App* modelCheckCmd =
         cli.add_subcommand("check-model", "Prove the rules model plays every reachable rest of a map as the game does");
-    modelCheckCmd->add_option("maps", modelCheck.maps, "The Tiled maps (.tmj)")->required();
+    modelCheckCmd->add_option("maps", modelCheck.maps, "The Tiled maps (.tmj)");
+    modelCheckCmd->add_option("--random", modelCheck.random, "Also this many seeded random rooms of every kind");
+    modelCheckCmd->add_option("--seed", modelCheck.seed, "The first random room's seed");
+    modelCheckCmd->add_option("--random-states", modelCheck.randomStates, "States walked per random room")
+        ->check(CLI::PositiveNumber);
     modelCheckCmd->add_option("--max-states", modelCheck.maxStates, "Give up on a map after this many rest states")
         ->check(CLI::PositiveNumber);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace model {
 
@@ -18,6 +19,7 @@ constexpr float kSlide = 0.5f;
 constexpr float kBlockMove = 0.5f;
 constexpr float kItemFlight = 1.0f;
 
+constexpr int kFarthest = 100;
 constexpr int kNone = -1;
 constexpr int kWallHit = -2;
 constexpr int kLavaHit = -3;
@@ -108,6 +110,7 @@ private:
     }
 
     void Collect() {
+        if (_room.ordersDiffer()) _w.collected = true;
         for (int i = 0; i < _w.count; ++i) {
             Object& o = O(i);
             if (!o.exists || o.container < 0) continue;
@@ -117,16 +120,37 @@ private:
     }
 
     // The object the rules use at a cell: the first there that stops or holds the figure, else
-    // the first.
+    // the first, in the registry's order: floor containers in turn, each from its newest child.
     int ObjectAt(Vec c, int f) const {
         int first = kNone;
+        int firstRank = 0;
+        int preferred = kNone;
+        int preferredRank = 0;
         for (int i = 0; i < _w.count; ++i) {
             const Object& o = _w.objects[static_cast<std::size_t>(i)];
             if (!o.exists || !o.registered || o.offGrid || o.floor != f || o.x != c.x || o.y != c.y) continue;
-            if (o.meet == Meet::Stop || o.meet == Meet::Stuck) return i;
-            if (first == kNone) first = i;
+            const int container = o.container < 0 ? 64 : o.container;
+            const int rank = !_w.collected && _room.ordersDiffer() ? (o.container < 0 ? 4096 + i : i)
+                                           : container * 65536 + (o.joined ? 256 - o.joined : 256 + I(i).childRank);
+            if (first == kNone || rank < firstRank) {
+                first = i;
+                firstRank = rank;
+            }
+            if ((o.meet == Meet::Stop || o.meet == Meet::Stuck) && (preferred == kNone || rank < preferredRank)) {
+                preferred = i;
+                preferredRank = rank;
+            }
         }
-        return first;
+        return preferred != kNone ? preferred : first;
+    }
+
+    // The object becomes its container's newest child.
+    void Join(int i, int container) {
+        int newest = 0;
+        for (int k = 0; k < _w.count; ++k) newest = std::max(newest, static_cast<int>(_w.objects[static_cast<std::size_t>(k)].joined));
+        Object& o = O(i);
+        o.container = static_cast<std::int8_t>(container);
+        o.joined = static_cast<std::uint8_t>(std::min(newest + 1, 255));
     }
 
     Vec PosOf(int i) { return {O(i).x, O(i).y}; }
@@ -391,7 +415,7 @@ private:
         }
         if (C(o.floor, to) & Room::kGround) return;
         if (o.floor <= 0) return;
-        o.container = static_cast<std::int8_t>(o.floor - 1);
+        Join(item, o.floor - 1);
         _pending.Add(t + kFrame);
     }
 
@@ -469,7 +493,7 @@ private:
         Object& it = O(item);
         const bool pickUp = d == Vec{0, 1};
         it.floor = chest.floor;
-        it.container = chest.container;
+        Join(item, chest.container);
         const Vec p = PosOf(i);
         Vec to = p + Vec{0, -1};
         if (C(it.floor, to) & Room::kLava) to = p + Vec{0, 1};
@@ -493,7 +517,7 @@ private:
         const bool inLava = (C(table.floor, p + d) & Room::kLava) != 0;
         if (ObjectAt(p + d, table.floor) >= 0) return;
         Object& it = O(item);
-        it.container = table.container;
+        Join(item, table.container);
         it.floor = table.floor;
         table.holds = false;
         _pending.Add(t + kItemFlight - 2.0f * kFrame);
@@ -567,13 +591,14 @@ private:
             b.registered = false;
             b.sunk = true;
             b.meet = Meet::Alive;
+            Join(i, b.container);
             _pending.Add(done + kFrame);
             return;
         }
         if (state == S::Fall) {
             if (b.floor <= 0) return;
             if (!(C(b.floor, target) & Room::kGround) && b.container >= 0) {
-                b.container = static_cast<std::int8_t>(b.container - 1);
+                Join(i, b.container - 1);
                 _pending.Add(done + kFrame);
             }
             b.floor = static_cast<std::int8_t>(b.floor - 1);
@@ -595,6 +620,8 @@ private:
             _w.x = static_cast<std::int16_t>(step.at.x);
             _w.y = static_cast<std::int16_t>(step.at.y);
             _w.floor = static_cast<std::int8_t>(step.floor);
+            // A figure sent out of the room beyond the cells a state holds: the model stops following.
+            if (std::abs(step.at.x) > kFarthest || std::abs(step.at.y) > kFarthest) return Outcome::Stuck;
             const bool isLast = i + 1 == _count;
             if (isLast && step.meet == Meet::InLava) return Outcome::Dead;
             if (isLast && step.obj >= 0 && I(step.obj).keyDoor && _w.keys > 0) {
@@ -604,7 +631,8 @@ private:
             if (step.obj >= 0) {
                 Interact(step.obj, step.dir, t);
                 if (_exit) return Outcome::Exit;
-            } else if (step.obj == kWallHit) {
+            } else if (step.obj == kWallHit || step.obj == kLavaHit) {
+                // Walls and lava take the hit as any object does (a fall into lava lands alive).
                 _w.moveFirstStep = 1;
             }
         }
@@ -697,10 +725,16 @@ bool Room::Finish(const Work& start, std::string& error) {
         Slot slot;
         slot.moves = info.kind == Kind::Block || info.kind == Kind::Coin || info.kind == Kind::Key;
         slot.at = static_cast<std::uint16_t>(at);
-        at += slot.moves ? 4 : 2;
+        at += slot.moves ? 5 : 2;
         _slots.push_back(slot);
     }
     _packedBytes = at;
+    _ordersDiffer = false;
+    for (std::size_t i = 0; i < _initial.size(); ++i)
+        for (std::size_t j = i + 1; j < _initial.size(); ++j)
+            if (_initial[i].container == _initial[j].container && _initial[i].container >= 0 &&
+                _infos[i].childRank > _infos[j].childRank)
+                _ordersDiffer = true;
     if (at > State::kBytes) {
         error = "the room's state takes " + std::to_string(at) + " bytes; a packed state holds " +
                 std::to_string(State::kBytes);
@@ -733,7 +767,7 @@ void Room::Pack(const Work& w, State& s) const {
     std::uint8_t* b = s.bytes();
     b[0] = static_cast<std::uint8_t>(static_cast<std::int8_t>(w.x));
     b[1] = static_cast<std::uint8_t>(static_cast<std::int8_t>(w.y));
-    b[2] = static_cast<std::uint8_t>((w.floor & 7) | (w.moveFirstStep ? 8 : 0) | (w.lockToggled ? 16 : 0));
+    b[2] = static_cast<std::uint8_t>((w.floor & 7) | (w.moveFirstStep ? 8 : 0) | (w.lockToggled ? 16 : 0) | (w.collected ? 32 : 0));
     b[3] = w.keys;
     b[4] = w.coins;
     for (std::size_t i = 0; i < _slots.size(); ++i) {
@@ -746,6 +780,7 @@ void Room::Pack(const Work& w, State& s) const {
         if (_slots[i].moves) {
             p[2] = static_cast<std::uint8_t>(static_cast<std::int8_t>(o.x));
             p[3] = static_cast<std::uint8_t>(static_cast<std::int8_t>(o.y));
+            p[4] = o.joined;
         }
     }
 }
@@ -757,6 +792,7 @@ void Room::Unpack(const State& s, Work& w) const {
     w.floor = static_cast<std::int8_t>(b[2] & 7);
     w.moveFirstStep = (b[2] & 8) ? 1 : 0;
     w.lockToggled = (b[2] & 16) != 0;
+    w.collected = (b[2] & 32) != 0;
     w.keys = b[3];
     w.coins = b[4];
     w.count = static_cast<int>(_slots.size());
@@ -771,6 +807,7 @@ void Room::Unpack(const State& s, Work& w) const {
         if (_slots[i].moves) {
             o.x = static_cast<std::int8_t>(p[2]);
             o.y = static_cast<std::int8_t>(p[3]);
+            o.joined = p[4];
         }
     }
 }
@@ -782,6 +819,21 @@ Outcome Room::Next(const State& from, Dir dir, State& to) const {
     Unpack(from, w);
     Swipe swipe(*this, w);
     const Outcome outcome = swipe.Run(dir);
+    // Only the order of arrivals within a container matters: number them 1, 2, ... there, so
+    // equal rooms pack equal.
+    for (int container = -1; container < _floors; ++container) {
+        std::uint8_t n = 0;
+        for (;;) {
+            int next = -1;
+            for (int i = 0; i < w.count; ++i) {
+                const Object& o = w.objects[static_cast<std::size_t>(i)];
+                if (!o.exists || o.container != container || o.joined <= n) continue;
+                if (next < 0 || o.joined < w.objects[static_cast<std::size_t>(next)].joined) next = i;
+            }
+            if (next < 0) break;
+            w.objects[static_cast<std::size_t>(next)].joined = ++n;
+        }
+    }
     Pack(w, to);
     return outcome;
 }

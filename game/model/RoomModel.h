@@ -53,7 +53,8 @@ struct ObjectInfo {
     std::int8_t stairsFrom = 0;  // the floor the stairs were placed on
     std::int8_t torchDx = 0, torchDy = 0;
     bool leavesPad = false;  // a block that sinks leaves a sink pad
-    bool unlocks = false;    // a button whose linked object takes the toggle
+    // Where the registry lists it once it has collected its containers again: newest child first.
+    std::int16_t childRank = 0;
     std::string name;        // for messages
 };
 
@@ -69,6 +70,9 @@ struct Object {
     bool holds = false;   // a chest's treasure or a table's item not yet thrown
     bool offGrid = false;  // resting between cells: the rules never find it
     bool sunk = false;     // a block gone into lava: its sink pad from now on
+    // 0 while in its first container; else when it came to its container (a later one is
+    // collected first, as the newest child is).
+    std::uint8_t joined = 0;
     Meet meet = Meet::Stop;
 };
 
@@ -97,6 +101,7 @@ struct Work {
     std::int8_t floor = 0;
     std::uint8_t moveFirstStep = 1;
     bool lockToggled = false;  // a lock toggled during a move: the figure goes on
+    bool collected = false;    // the registry has collected its containers since the start
     std::uint8_t keys = 0;
     std::uint8_t coins = 0;
     int count = 0;
@@ -125,6 +130,8 @@ public:
     const ObjectInfo& info(int i) const { return _infos[static_cast<std::size_t>(i)]; }
     int coinsInRoom() const { return _coinsInRoom; }
     std::size_t packedBytes() const { return _packedBytes; }
+    // The registry's first order differs from the one its later collections make.
+    bool ordersDiffer() const { return _ordersDiffer; }
 
     // One swipe from rest to rest. Allocation-free.
     Outcome Next(const State& from, Dir dir, State& to) const;
@@ -156,6 +163,7 @@ private:
     State _start;
     int _coinsInRoom = 0;
     std::size_t _packedBytes = 0;
+    bool _ordersDiffer = false;
 };
 
 } // namespace model
