@@ -211,6 +211,10 @@ int RunModelCheck(const ModelCheckOptions& options) {
     for (int k = 0; k < options.random; ++k) {
         const std::uint32_t seed = options.seed + static_cast<std::uint32_t>(k);
         const nlohmann::json room = RandomRoom(seed);
+        if (!options.writeRooms.empty()) {
+            std::ofstream(options.writeRooms + "/room-" + std::to_string(seed) + ".tmj") << room.dump(1) << "\n";
+            continue;
+        }
         const std::string file = (sandbox.folder() / ("room-" + std::to_string(seed) + ".tmj")).string();
         std::ofstream(file) << room.dump();
         if (const char* trace = std::getenv("TD_MODEL_TRACE"); trace && options.random == 1) {
@@ -235,7 +239,7 @@ int RunModelCheck(const ModelCheckOptions& options) {
         std::printf("DIFFER in the random room of seed %u\n%s\n  map: %s\n", seed, r.error.c_str(), room.dump().c_str());
         std::fflush(stdout);
     }
-    if (options.random > 0)
+    if (options.random > 0 && options.writeRooms.empty())
         std::printf("%d random rooms from seed %u: %lld states compared in %.1f s, %d not built, %d differ; "
                     "%lld swipes sent the figure out of the room, not followed\n",
                     options.random, options.seed, static_cast<long long>(states), seconds, refused, failed,

@@ -29,6 +29,8 @@ struct ModelCheckOptions {
     int random = 0;
     std::uint32_t seed = 1;
     std::int64_t randomStates = 300;
+    // Only write the random rooms into this folder (seed corpora), checking nothing.
+    std::string writeRooms;
 };
 
 int RunModelCheck(const ModelCheckOptions& options);

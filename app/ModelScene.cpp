@@ -280,9 +280,9 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
 model::Work ModelScene::Read(game::Room& room, game::PlayerMovement& figure, const model::Work* expected) const {
     model::Work w;
     const glm::vec3 p = figure.transform()->position() - room.transform()->position();
-    const glm::ivec2 c = CellOf(p);
-    w.x = static_cast<std::int16_t>(c.x);
-    w.y = static_cast<std::int16_t>(c.y);
+    const glm::ivec2 cell = CellOf(p);
+    w.x = static_cast<std::int16_t>(cell.x);
+    w.y = static_cast<std::int16_t>(cell.y);
     w.floor = static_cast<std::int8_t>(figure.CurrentFloor());
     w.moveFirstStep = static_cast<std::uint8_t>(figure.MoveFirstStep);
     w.lockToggled = figure.canUpdatePlayerMovementState;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "app/ModelScene.h"
 #include "app/Simulation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "game/grid/PlayerMovement.h"
 #include "game/level/Room.h"
 #include "game/level/RoomBuilder.h"
+#include "game/model/Search.h"
 #include "game/objects/Coins.h"
 
 namespace app {
@@ -111,7 +113,51 @@ Solver::Outcome Solver::Play(game::Direction direction) {
     return RunToRest();
 }
 
-SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_t maxStates) {
+SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_t maxStates, std::size_t maxBytes) {
+    const auto began = std::chrono::steady_clock::now();
+    SolveResult result;
+    if (!Load(mapPath, result.error)) {
+        result.outcome = SolveResult::Outcome::BadInput;
+        return result;
+    }
+    result.coins = _coinsInMap;
+    ModelScene bridge;
+    std::string why;
+    if (!bridge.Build(*_room, *_figure, why)) {
+        // A room the model cannot hold is searched through the scene, as before the model.
+        _room = nullptr;
+        _figure = nullptr;
+        _engine.reset();
+        return SolveByScene(mapPath, allCoins, maxStates);
+    }
+    _room = nullptr;
+    _figure = nullptr;
+    _engine.reset();
+    const model::SearchResult found = model::Search(bridge.model(), allCoins, maxStates, maxBytes);
+    result.states = found.states;
+    switch (found.outcome) {
+    case model::SearchResult::Outcome::Solved: {
+        for (model::Dir d : found.swipes) result.swipes.push_back(static_cast<game::Direction>(static_cast<int>(d)));
+        for (const model::SearchResult::Stop& stop : found.stops)
+            result.stops.emplace_back(static_cast<float>(stop.x) + 0.5f, static_cast<float>(stop.y) + 0.5f, 0.0f);
+        std::string error;
+        if (Replay(mapPath, result.swipes, &result.stops, allCoins ? result.coins : 0, nullptr, error)) {
+            result.outcome = SolveResult::Outcome::Solved;
+        } else {
+            result.outcome = SolveResult::Outcome::ReplayMismatch;
+            result.error = "the solution did not replay: " + error;
+        }
+        break;
+    }
+    case model::SearchResult::Outcome::Unsolvable: result.outcome = SolveResult::Outcome::Unsolvable; break;
+    case model::SearchResult::Outcome::StateLimit: result.outcome = SolveResult::Outcome::StateLimit; break;
+    case model::SearchResult::Outcome::MemoryLimit: result.outcome = SolveResult::Outcome::MemoryLimit; break;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return result;
+}
+
+SolveResult Solver::SolveByScene(const std::string& mapPath, bool allCoins, std::int64_t maxStates) {
     const auto began = std::chrono::steady_clock::now();
     SolveResult result;
     if (!Load(mapPath, result.error)) {

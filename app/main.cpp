@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     modelCheckCmd->add_option("--max-states", modelCheck.maxStates, "Give up on a map after this many rest states")
         ->check(CLI::PositiveNumber);
+    modelCheckCmd->add_option("--write-rooms", modelCheck.writeRooms, "Only write the random rooms into this folder");
 
     app::ValidateOptions validate;
     CLI::App* validateCmd = cli.add_subcommand("validate", "Prove every catalogue level solvable, with its par and hint");
