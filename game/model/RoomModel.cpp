@@ -1,6 +1,7 @@
 #include "game/model/RoomModel.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,7 +58,7 @@ struct Step {
 // Deferred registry collections, by the time they run.
 struct Pending {
     static constexpr int kMax = 96;
-    std::array<float, kMax> at{};
+    std::array<float, kMax> at;
     int count = 0;
     bool overflow = false;
     void Add(float t) {
@@ -71,7 +72,22 @@ struct Pending {
 // One swipe worked out on an unpacked room.
 class Swipe {
 public:
-    Swipe(const Room& room, Work& w) : _room(room), _w(w) {}
+    static constexpr int kMarkedCells = 1024;
+    using Marks = std::bitset<kMarkedCells>;
+
+    // The cells the room's objects stand on, for a swipe from it.
+    static Marks MarksOf(const Room& room, const Work& w) {
+        Marks marks;
+        for (int i = 0; i < w.count; ++i) {
+            const Object& o = w.objects[static_cast<std::size_t>(i)];
+            const int at = room.CellIndex(o.floor, o.x, o.y);
+            if (o.exists && at >= 0 && at < kMarkedCells) marks.set(static_cast<std::size_t>(at));
+        }
+        return marks;
+    }
+
+    Swipe(const Room& room, Work& w, const Marks& marks)
+        : _room(room), _w(w), _marked(marks), _markAll(room.cellCount() > kMarkedCells) {}
 
     Outcome Run(Dir dir) {
         for (int repeat = 0; repeat < kMaxRepeats; ++repeat) {
@@ -116,12 +132,27 @@ private:
             if (!o.exists || o.container < 0) continue;
             o.registered = true;
             o.floor = o.container;
+            Mark(i);
         }
     }
 
     // The object the rules use at a cell: the first there that stops or holds the figure, else
     // the first, in the registry's order: floor containers in turn, each from its newest child.
+    void Mark(int x, int y, int f) {
+        const int at = _room.CellIndex(f, x, y);
+        if (at >= 0 && at < kMarkedCells) _marked.set(static_cast<std::size_t>(at));
+    }
+    void Mark(int i) {
+        const Object& o = _w.objects[static_cast<std::size_t>(i)];
+        Mark(o.x, o.y, o.floor);
+    }
+
     int ObjectAt(Vec c, int f) const {
+        if (!_markAll) {
+            const int at = _room.CellIndex(f, c.x, c.y);
+            // Outside the room nothing is marked: objects that left it are looked for there.
+            if (at >= 0 && !_marked.test(static_cast<std::size_t>(at))) return kNone;
+        }
         int first = kNone;
         int firstRank = 0;
         int preferred = kNone;
@@ -361,7 +392,7 @@ private:
         const Vec v = VectorOf(dir);
         for (;;) {
             if (++_loopCount > kMaxPasses) return;
-            const Vec from = _count == 0 ? Vec{_w.x, _w.y} : _steps[static_cast<std::size_t>(_count - 1)].at;
+            const Vec from = _count == 0 ? Vec{_w.x, _w.y} : StepAt(_count - 1).at;
             Step own;
             Probe(from, v, floor, 0, own);
             Step step;
@@ -373,7 +404,7 @@ private:
             }
             if (!step.checked) break;
             if (_count >= kMaxSteps) break;
-            _steps[static_cast<std::size_t>(_count++)] = step;
+            StepAt(_count++) = step;
             floor = step.floor;
             if (step.meet != Meet::Stuck) {
                 if (step.meet == Meet::InLava || step.meet == Meet::Stop) break;
@@ -407,6 +438,7 @@ private:
         Object& o = O(item);
         o.x = static_cast<std::int16_t>(to.x);
         o.y = static_cast<std::int16_t>(to.y);
+        Mark(item);
         if (pickUp) {
             _pending.Add(t + 0.1f);
             Hit(item);
@@ -585,6 +617,7 @@ private:
         const float done = t + kBlockMove * static_cast<float>(moves);
         b.x = static_cast<std::int16_t>(target.x);
         b.y = static_cast<std::int16_t>(target.y);
+        Mark(i);
         if (state == S::Lava) {
             // It sinks and leaves its pad, which the next collection finds.
             b.exists = I(i).leavesPad;
@@ -602,6 +635,7 @@ private:
                 _pending.Add(done + kFrame);
             }
             b.floor = static_cast<std::int8_t>(b.floor - 1);
+            Mark(i);
         }
     }
 
@@ -614,7 +648,7 @@ private:
         float t = _clock;
         Step last;
         for (int i = 0; i < _count; ++i) {
-            const Step& step = _steps[static_cast<std::size_t>(i)];
+            const Step& step = StepAt(i);
             last = step;
             t += step.jump ? 2.0f * kSlide : kSlide;
             _w.x = static_cast<std::int16_t>(step.at.x);
@@ -637,7 +671,7 @@ private:
             }
         }
         for (int i = 0; i < _count; ++i) {
-            const int o = _steps[static_cast<std::size_t>(i)].obj;
+            const int o = StepAt(i).obj;
             if (o >= 0) O(o).triggered = false;
         }
         _lastMeet = last.meet;
@@ -648,7 +682,16 @@ private:
     static constexpr int kMaxSteps = 64;
     const Room& _room;
     Work& _w;
-    std::array<Step, kMaxSteps> _steps{};
+    // Written before read: left unmade, as a swipe rarely takes more than a few steps.
+    union StepSlot {
+        Step step;
+        StepSlot() {}
+    };
+    StepSlot _slots[kMaxSteps];
+    Step& StepAt(int i) { return _slots[i].step; }
+    // Cells that may hold an object: most cells hold none, and most probes need not look.
+    Marks _marked;
+    bool _markAll = false;
     int _count = 0;
     int _loopCount = 0;
     float _clock = 0.0f;
@@ -814,14 +857,15 @@ void Room::Unpack(const State& s, Work& w) const {
 
 int Room::Coins(const State& s) const { return s.bytes()[4]; }
 
-Outcome Room::Next(const State& from, Dir dir, State& to) const {
-    Work w;
-    Unpack(from, w);
-    Swipe swipe(*this, w);
-    const Outcome outcome = swipe.Run(dir);
-    // Only the order of arrivals within a container matters: number them 1, 2, ... there, so
-    // equal rooms pack equal.
-    for (int container = -1; container < _floors; ++container) {
+namespace {
+
+// Only the order of arrivals within a container matters: number them 1, 2, ... there, so
+// equal rooms pack equal.
+void Renumber(Work& w, int floors) {
+    bool any = false;
+    for (int i = 0; i < w.count && !any; ++i) any = w.objects[static_cast<std::size_t>(i)].joined != 0;
+    if (!any) return;
+    for (int container = -1; container < floors; ++container) {
         std::uint8_t n = 0;
         for (;;) {
             int next = -1;
@@ -834,8 +878,45 @@ Outcome Room::Next(const State& from, Dir dir, State& to) const {
             w.objects[static_cast<std::size_t>(next)].joined = ++n;
         }
     }
+}
+
+void CopyWork(const Work& from, Work& to) {
+    to.x = from.x;
+    to.y = from.y;
+    to.floor = from.floor;
+    to.moveFirstStep = from.moveFirstStep;
+    to.lockToggled = from.lockToggled;
+    to.collected = from.collected;
+    to.keys = from.keys;
+    to.coins = from.coins;
+    to.count = from.count;
+    std::copy(from.objects.begin(), from.objects.begin() + from.count, to.objects.begin());
+}
+
+} // namespace
+
+Outcome Room::Next(const State& from, Dir dir, State& to) const {
+    Work w;
+    Unpack(from, w);
+    Swipe swipe(*this, w, Swipe::MarksOf(*this, w));
+    const Outcome outcome = swipe.Run(dir);
+    Renumber(w, _floors);
     Pack(w, to);
     return outcome;
+}
+
+void Room::Expand(const State& from, std::array<State, 4>& to, std::array<Outcome, 4>& outcomes) const {
+    Work base;
+    Unpack(from, base);
+    const Swipe::Marks marks = Swipe::MarksOf(*this, base);
+    Work w;
+    for (int d = 0; d < 4; ++d) {
+        CopyWork(base, w);
+        Swipe swipe(*this, w, marks);
+        outcomes[static_cast<std::size_t>(d)] = swipe.Run(static_cast<Dir>(d));
+        Renumber(w, _floors);
+        Pack(w, to[static_cast<std::size_t>(d)]);
+    }
 }
 
 std::string Room::Describe(const State& s) const {

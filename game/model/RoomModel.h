@@ -135,12 +135,22 @@ public:
 
     // One swipe from rest to rest. Allocation-free.
     Outcome Next(const State& from, Dir dir, State& to) const;
+    // The four swipes from one rest, Up, Right, Down, Left: one unpacking for all four.
+    void Expand(const State& from, std::array<State, 4>& to, std::array<Outcome, 4>& outcomes) const;
 
     void Unpack(const State& s, Work& w) const;
     void Pack(const Work& w, State& s) const;
     int Coins(const State& s) const;
     // For messages: the figure and every object, one line.
     std::string Describe(const State& s) const;
+
+    // The cell's place in a floor-major array of every floor's cells; -1 outside the room.
+    int CellIndex(int floor, int x, int y) const {
+        const int cx = x - _minX, cy = y - _minY;
+        if (floor < 0 || floor >= _floors || cx < 0 || cy < 0 || cx >= _width || cy >= _height) return -1;
+        return (floor * _height + cy) * _width + cx;
+    }
+    int cellCount() const { return _width * _height * _floors; }
 
     std::uint8_t CellAt(int floor, int x, int y) const {
         if (floor < 0 || floor >= _floors) return 0;

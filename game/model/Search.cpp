@@ -83,7 +83,7 @@ SearchResult::Stop StopOf(const Room& room, const State& s) {
 
 } // namespace
 
-SearchResult Search(const Room& room, bool allCoins, std::int64_t maxStates, std::size_t maxBytes) {
+SearchResult Search(const Room& room, bool allCoins, std::int64_t maxStates, std::size_t maxBytes, bool exhaustive) {
     SearchResult result;
     const std::size_t stride = (room.packedBytes() + 7) / 8 * 8;
     StateSet set(stride);
@@ -94,12 +94,16 @@ SearchResult Search(const Room& room, bool allCoins, std::int64_t maxStates, std
     const bool memoryBound = byBytes < maxStates;
     try {
         set.Add(room.start(), -1, Dir::Up);
-        State from, to;
+        State from;
+        std::array<State, 4> reached;
+        std::array<Outcome, 4> outcomes;
         for (std::size_t next = 0; next < set.size(); ++next) {
             set.Get(next, from);
+            room.Expand(from, reached, outcomes);
             for (Dir d : {Dir::Up, Dir::Right, Dir::Down, Dir::Left}) {
-                const Outcome outcome = room.Next(from, d, to);
-                if (outcome == Outcome::Exit && (!allCoins || room.Coins(to) >= room.coinsInRoom())) {
+                const Outcome outcome = outcomes[static_cast<std::size_t>(d)];
+                const State& to = reached[static_cast<std::size_t>(d)];
+                if (!exhaustive && outcome == Outcome::Exit && (!allCoins || room.Coins(to) >= room.coinsInRoom())) {
                     std::vector<Dir> swipes{d};
                     std::vector<SearchResult::Stop> stops{StopOf(room, to)};
                     State s;

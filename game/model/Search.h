@@ -24,6 +24,8 @@ struct SearchResult {
 
 // `maxBytes` bounds what the search holds; past it, or past `maxStates`, the search ends and
 // says which.
-SearchResult Search(const Room& room, bool allCoins, std::int64_t maxStates, std::size_t maxBytes);
+// With `exhaustive`, the exit ends no search: every state the room can reach is counted.
+SearchResult Search(const Room& room, bool allCoins, std::int64_t maxStates, std::size_t maxBytes,
+                    bool exhaustive = false);
 
 } // namespace model
