@@ -123,6 +123,7 @@ void ReadObject(const game::ObjectManager& registry, const game::InteractableObj
     out.meet = MeetOf(o.playerState);
     out.offGrid = out.container >= 0 && OffGrid(p);
     out.sunk = false;
+    out.joined = 0;
     switch (KindOf(o)) {
     case model::Kind::Door: out.toggle = Flag(o, "open"); break;
     case model::Kind::LockedDoor: out.toggle = Flag(o, "locked"); break;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <new>
 #include <unordered_map>
 
 #include "app/ModelScene.h"
@@ -191,6 +192,9 @@ SolveResult Solver::SolveByScene(const std::string& mapPath, bool allCoins, std:
 
     bool found = false;
     bool limited = false;
+    bool outOfMemory = false;
+    // Scene states are large: a big room can run out of memory long before its state limit.
+    try {
     for (size_t next = 0; next < nodes.size() && !found && !limited; ++next) {
         for (game::Direction d : kDirections) {
             game::RoomState reached;
@@ -214,6 +218,9 @@ SolveResult Solver::SolveByScene(const std::string& mapPath, bool allCoins, std:
             nodes.push_back({std::move(reached), static_cast<int>(next), d, FigurePosition()});
         }
     }
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
     result.states = static_cast<std::int64_t>(nodes.size());
     nodes.clear();
     _room = nullptr;
@@ -229,7 +236,9 @@ SolveResult Solver::SolveByScene(const std::string& mapPath, bool allCoins, std:
             result.error = "the solution did not replay: " + error;
         }
     } else {
-        result.outcome = limited ? SolveResult::Outcome::StateLimit : SolveResult::Outcome::Unsolvable;
+        result.outcome = outOfMemory ? SolveResult::Outcome::MemoryLimit
+                         : limited   ? SolveResult::Outcome::StateLimit
+                                     : SolveResult::Outcome::Unsolvable;
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return result;
