@@ -388,13 +388,55 @@ private:
 
     // --- planning ---
 
+    bool Marked(Vec c, int f) const {
+        if (_markAll) return true;
+        const int at = _room.CellIndex(f, c.x, c.y);
+        return at < 0 || _marked.test(static_cast<std::size_t>(at));
+    }
+    bool Plain(Vec c, int f) const {
+        return (C(f, c) & (Room::kGround | Room::kWall | Room::kLava)) == Room::kGround;
+    }
+
+    // A pass over plain ground: both cells hold ground and nothing else, and nothing stands under
+    // the figure on the floor below. Both probes would be plain slides that touch nothing.
+    bool PlainSlide(Vec from, Vec v, int floor, Step& step) const {
+        if (floor < 0 || floor >= _room.floors()) return false;
+        const int below = std::max(0, floor - 1);
+        const Vec to = from + v;
+        if (!Plain(from, floor) || Marked(from, floor) || Marked(from, below)) return false;
+        if (!Plain(to, floor) || Marked(to, floor)) return false;
+        step.at = to;
+        step.obj = kNone;
+        step.dir = v;
+        step.meet = Meet::Alive;
+        step.jump = false;
+        step.floor = floor;
+        step.checked = true;
+        return true;
+    }
+
     void CheckNextPath(Dir dir, int stepIndex, int floor) {
         const Vec v = VectorOf(dir);
         for (;;) {
             if (++_loopCount > kMaxPasses) return;
             const Vec from = _count == 0 ? Vec{_w.x, _w.y} : StepAt(_count - 1).at;
+            if (stepIndex == 1 && _count < kMaxSteps) {
+                Step plain;
+                if (PlainSlide(from, v, floor, plain)) {
+                    StepAt(_count++) = plain;
+                    continue;
+                }
+            }
             Step own;
-            Probe(from, v, floor, 0, own);
+            // On plain ground with nothing here or under it the own cell's probe is a plain slide.
+            const bool plainHere = floor >= 0 && floor < _room.floors() && Plain(from, floor) &&
+                                   !Marked(from, floor) && !Marked(from, std::max(0, floor - 1));
+            if (plainHere) {
+                own.meet = Meet::Alive;
+                own.obj = kNone;
+            } else {
+                Probe(from, v, floor, 0, own);
+            }
             Step step;
             if (own.meet != Meet::Stuck) {
                 if (own.obj >= 0) O(own.obj).triggered = false;
@@ -643,8 +685,6 @@ private:
         _count = 0;
         _loopCount = 0;
         CheckNextPath(dir, _w.moveFirstStep, _w.floor);
-        const Vec start{_w.x, _w.y};
-        (void)start;
         float t = _clock;
         Step last;
         for (int i = 0; i < _count; ++i) {

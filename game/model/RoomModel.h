@@ -76,7 +76,10 @@ struct Object {
     Meet meet = Meet::Stop;
 };
 
-// A room at rest, packed: the figure, then each object's part, as the map's layout decides.
+// A room at rest, packed: five bytes of the figure (cell, floor and its flags, keys, coins),
+// then per object two bytes (its flags; its floor and container) and, for the kinds that move
+// (blocks, coins, keys), three more (cell, arrival). A room whose objects need more than the
+// 64 bytes is not modelled. States compare and hash as eight words.
 struct State {
     static constexpr std::size_t kBytes = 64;
     std::array<std::uint64_t, kBytes / 8> words{};
@@ -97,6 +100,8 @@ struct State {
 // The room unpacked: what a swipe works on.
 struct Work {
     static constexpr int kMaxObjects = 48;
+    // The objects past `count` are never read: left unmade, as a swipe makes two of these.
+    Work() {}
     std::int16_t x = 0, y = 0;
     std::int8_t floor = 0;
     std::uint8_t moveFirstStep = 1;
@@ -105,7 +110,9 @@ struct Work {
     std::uint8_t keys = 0;
     std::uint8_t coins = 0;
     int count = 0;
-    std::array<Object, kMaxObjects> objects{};
+    union {
+        std::array<Object, kMaxObjects> objects;
+    };
 };
 
 struct StateHash {
