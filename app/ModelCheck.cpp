@@ -113,6 +113,7 @@ ModelCheckResult CheckModel(const std::string& mapPath, std::int64_t maxStates) 
         return result;
     }
     const model::Room& rules = bridge.model();
+    result.packedBytes = rules.packedBytes();
 
     struct Node {
         model::State state;
@@ -196,8 +197,9 @@ int RunModelCheck(const ModelCheckOptions& options) {
     for (const std::string& map : options.maps) {
         const ModelCheckResult r = CheckModel(map, options.maxStates);
         if (r.agreed) {
-            std::printf("agree %s: %lld states, %lld swipes compared, %.1f s\n", map.c_str(),
-                        static_cast<long long>(r.states), static_cast<long long>(r.comparisons), r.seconds);
+            std::printf("agree %s: %lld states of %zu bytes, %lld swipes compared, %.1f s\n", map.c_str(),
+                        static_cast<long long>(r.states), r.packedBytes, static_cast<long long>(r.comparisons),
+                        r.seconds);
         } else {
             ++failed;
             std::printf("DIFFER %s\n", r.error.c_str());

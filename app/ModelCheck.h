@@ -14,6 +14,7 @@ struct ModelCheckResult {
     // Swipes that sent the figure out of the room, past what a model state holds: not followed.
     std::int64_t leftTheRoom = 0;
     double seconds = 0.0;
+    std::size_t packedBytes = 0;  // of one state
     std::string error;  // a disagreement: the map, the swipes to the state, the direction, both sides
 };
 
