@@ -31,6 +31,9 @@ namespace app {
 
 namespace {
 
+// How far from cell (0, 0) a room may reach; the model follows a figure a little further.
+constexpr int kFarthest = 90;
+
 model::Kind KindOf(const game::InteractableObject& o) {
     if (dynamic_cast<const game::Exit*>(&o)) return model::Kind::Exit;
     if (dynamic_cast<const game::Door*>(&o)) return model::Kind::Door;
@@ -163,7 +166,7 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
     // A margin, so a figure that leaves the tiles still reads empty cells.
     lo -= glm::ivec2(2);
     hi += glm::ivec2(2);
-    if (lo.x < -120 || lo.y < -120 || hi.x > 120 || hi.y > 120) {
+    if (lo.x < -kFarthest || lo.y < -kFarthest || hi.x > kFarthest || hi.y > kFarthest) {
         error = "the room reaches beyond the cells the model packs";
         return false;
     }
@@ -268,6 +271,15 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
     }
     start.count = static_cast<int>(_slots.size());
     const model::Work figureAt = Read(room, figure, nullptr);
+    // A state keeps a cell in a byte a side: everything must start well inside that.
+    auto far = [](int x, int y) { return std::abs(x) > kFarthest || std::abs(y) > kFarthest; };
+    bool outside = far(figureAt.x, figureAt.y);
+    for (int i = 0; i < start.count; ++i)
+        outside = outside || far(start.objects[static_cast<size_t>(i)].x, start.objects[static_cast<size_t>(i)].y);
+    if (outside) {
+        error = "the room reaches beyond the cells the model packs";
+        return false;
+    }
     start.x = figureAt.x;
     start.y = figureAt.y;
     start.floor = figureAt.floor;

@@ -660,6 +660,7 @@ private:
         b.x = static_cast<std::int16_t>(target.x);
         b.y = static_cast<std::int16_t>(target.y);
         Mark(i);
+        if (std::abs(target.x) > kFarthest || std::abs(target.y) > kFarthest) _lost = true;
         if (state == S::Lava) {
             // It sinks and leaves its pad, which the next collection finds.
             b.exists = I(i).leavesPad;
@@ -705,6 +706,8 @@ private:
             if (step.obj >= 0) {
                 Interact(step.obj, step.dir, t);
                 if (_exit) return Outcome::Exit;
+                // A block pushed out beyond the cells a state holds: the model stops following.
+                if (_lost) return Outcome::Stuck;
             } else if (step.obj == kWallHit || step.obj == kLavaHit) {
                 // Walls and lava take the hit as any object does (a fall into lava lands alive).
                 _w.moveFirstStep = 1;
@@ -737,6 +740,7 @@ private:
     float _clock = 0.0f;
     Meet _lastMeet = Meet::Stop;
     bool _exit = false;
+    bool _lost = false;
     Pending _pending;
 };
 
