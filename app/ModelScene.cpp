@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/FieldVisitor.h"
 #include "engine/core/Transform.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
@@ -61,6 +63,54 @@ model::Meet MeetOf(game::PlayerState s) {
     case game::PlayerState::InLava: return model::Meet::InLava;
     default: return model::Meet::Stop;
     }
+}
+
+// Every configurable event of a component: what its hits and toggles set off.
+class EventFields final : public eng::FieldVisitor {
+public:
+    std::vector<const eng::ConfigurableEvent*> events;
+
+    void Visit(std::string_view, bool&) override {}
+    void Visit(std::string_view, int&) override {}
+    void Visit(std::string_view, float&) override {}
+    void Visit(std::string_view, std::string&) override {}
+    void Visit(std::string_view, glm::vec2&) override {}
+    void Visit(std::string_view, glm::vec3&) override {}
+    void Visit(std::string_view, glm::vec4&) override {}
+    void Visit(std::string_view, eng::Color&) override {}
+    void Visit(std::string_view, eng::AnimationCurve&) override {}
+    void Visit(std::string_view, eng::Ref<eng::GameObject>&) override {}
+    void Visit(std::string_view, eng::Ref<eng::Transform>&) override {}
+    void Visit(std::string_view, eng::ConfigurableEvent& value) override { events.push_back(&value); }
+    void VisitComponent(std::string_view, eng::Ref<eng::Component>&, const eng::ComponentType&) override {}
+    void VisitEnum(std::string_view, long long&, std::span<const eng::EnumEntry>) override {}
+    void VisitAsset(std::string_view, eng::Ref<eng::Asset>&, eng::AssetKind) override {}
+    void VisitList(std::string_view, eng::ListAccess&) override {}
+};
+
+// The model knows what each kind does to the room; an event wired to anything outside the
+// object's own parts (its sounds, looks and particles) would do more than the model follows.
+bool EventsStayWithin(game::InteractableObject& o, std::string& outside) {
+    EventFields fields;
+    o.Reflect(fields);
+    for (const eng::ConfigurableEvent* event : fields.events)
+        for (const auto& entry : event->entries()) {
+            const eng::Object* target = entry.target.Get();
+            if (!target) continue;
+            const eng::GameObject* owner = dynamic_cast<const eng::GameObject*>(target);
+            if (const auto* component = dynamic_cast<const eng::Component*>(target)) owner = component->gameObject();
+            bool own = false;
+            for (const eng::Transform* t = owner ? owner->transform() : nullptr; t && !own; t = t->parent()) {
+                if (t == o.transform()) own = true;
+                // Past another object of the grid: not ours.
+                if (!own && t->gameObject()->GetComponent<game::InteractableObject>() && t != o.transform()) break;
+            }
+            if (!own) {
+                outside = entry.operation + " on " + (owner ? owner->Name() : target->Name());
+                return false;
+            }
+        }
+    return true;
 }
 
 bool Flag(const game::InteractableObject& o, const char* name) {
@@ -260,6 +310,10 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
         }
         if (o->IsBigger) {
             error = "the object " + info.name + " covers more than one cell";
+            return false;
+        }
+        if (std::string outside; !EventsStayWithin(*o, outside)) {
+            error = "the object " + info.name + " is wired to " + outside + ", which the model does not follow";
             return false;
         }
         model::Object at;
