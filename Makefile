@@ -21,11 +21,13 @@ build-fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 
-# The fuzz targets run briefly in every test run, so a regression in a reader shows at once.
-# Where the browser build exists, its tests run too (the browser's own, against that build).
-test: build-debug build-fuzz
+# The fuzz targets run briefly in every test run, so a regression in a reader shows at once; so
+# does every benchmark, so bench/ keeps building and running. Where the browser build exists, its
+# tests run too (the browser's own, against that build).
+test: build-debug build-fuzz build-release
 	ctest --preset debug -j $(JOBS)
 	./scripts/fuzz.sh $(FUZZ_SMOKE_SECONDS)
+	$(call run-benches,--benchmark_min_time=0.01 >/dev/null)
 	@if [ -f build/web/index.html ]; then $(MAKE) --no-print-directory web test-web-browser; fi
 
 FUZZ_SMOKE_SECONDS ?= 5
@@ -34,11 +36,16 @@ FUZZ_SECONDS ?= 300
 fuzz: build-fuzz
 	./scripts/fuzz.sh $(FUZZ_SECONDS)
 
-bench: build-release
+# Every benchmark program of the release build, with $(1) after its name.
+define run-benches
 	@for b in build/release/bench/bench_*; do \
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
-		echo "== $$b"; "$$b" $(BENCH_ARGS) || exit 1; \
+		echo "== $$b"; "$$b" $(1) || exit 1; \
 	done
+endef
+
+bench: build-release
+	$(call run-benches,$(BENCH_ARGS))
 
 # Sprites from tools/art: atlases and tilesets under assets/sprites, then the maps' tilesets.
 art: deps

@@ -1,12 +1,14 @@
 #include "app/GameSession.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "app/PlayerReport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -35,6 +37,7 @@ namespace app {
 namespace {
 
 constexpr const char* kFirstScene = "GameStart";
+constexpr std::uint32_t kSeed = 1;
 // Longer than anything the game waits for on its own: a level change takes 5 s, a death 3 s.
 constexpr float kMaxSecondsToRest = 60.0f;
 
@@ -119,6 +122,8 @@ bool GameSession::Start(std::string& error) {
         error = "the catalogue '" + game::LevelThemeDatabaseManager::DatabasePath + "' has no tourist levels to play";
         return false;
     }
+    // A script plays the same every time, its pictures too (the effects' particles are random).
+    eng::Random::InitState(kSeed);
     eng::SceneManager::LoadScene(kFirstScene);
     _engine->Frame(eng::Engine::kFixedStep);
     if (!SceneBuilt(error)) return false;

@@ -1,6 +1,8 @@
 #include "app/Simulation.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/PlayerReport.h"
 
@@ -134,17 +136,23 @@ nlohmann::ordered_json Simulation::ChangedObjects(const std::vector<ObjectState>
                                       {"floor", s.floor},     {"active", s.active},     {"flags", flags},
                                       {"destroyed", destroyed}};
     };
+    // By object, so a room of thousands of objects costs no more than a few lookups each.
+    std::unordered_map<const game::InteractableObject*, const ObjectState*> now;
+    now.reserve(after.size());
+    for (const ObjectState& s : after) now.emplace(s.object.Get(), &s);
+    std::unordered_set<const game::InteractableObject*> known;
+    known.reserve(before.size());
     for (const ObjectState& old : before) {
-        auto now = std::find_if(after.begin(), after.end(), [&](const ObjectState& s) { return s.object == old.object; });
-        if (!old.object || now == after.end())
+        const game::InteractableObject* object = old.object.Get();
+        const auto found = object ? now.find(object) : now.end();
+        if (found == now.end())
             changed.push_back(describe(old, true));
-        else if (!(*now == old))
-            changed.push_back(describe(*now, false));
+        else if (!(*found->second == old))
+            changed.push_back(describe(*found->second, false));
+        if (object) known.insert(object);
     }
-    for (const ObjectState& fresh : after) {
-        bool known = std::any_of(before.begin(), before.end(), [&](const ObjectState& s) { return s.object == fresh.object; });
-        if (!known) changed.push_back(describe(fresh, false));
-    }
+    for (const ObjectState& fresh : after)
+        if (!known.contains(fresh.object.Get())) changed.push_back(describe(fresh, false));
     return changed;
 }
 

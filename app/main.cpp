@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
 
     app::PlayOptions play;
     CLI::App* playCmd = cli.add_subcommand("play", "Play the whole game from the title screen by a script");
-    playCmd->add_flag("--headless", play.headless, "Without a window (the only way until the game has one)");
+    playCmd->add_flag("--headless", play.headless, "Without a window (scripts always play headless)");
     playCmd->add_option("--data-dir", play.dataDir, "Where progress lives (default: the game's data folder)");
     playCmd->add_option("--script", play.script,
                         "Steps separated by commas: U, D, L, R, key:NAME, tap:PATH, wait:SECONDS, "

@@ -1,7 +1,8 @@
 // A whole frame of a 40-object room with effects and the HUD, drawn by the software renderer
 // into the pixel camera's 390x180 target and enlarged to 2340x1080, beside the least any frame
 // must do: one full-screen copy of a 390x180 image to 2340x1080 on the same renderer. Heap
-// allocations per frame are counted, SDL's own included.
+// allocations per frame are counted, SDL's own included. The largest shipped room, with its
+// upper floor and stairs, is drawn from the game's own assets too.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -39,7 +40,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/GameRegistration.h"
 #include "game/level/PixelCamera.h"
+#include "game/level/Room.h"
+#include "game/level/RoomBuilder.h"
 
 namespace {
 std::atomic<long long> g_sdlAllocations{0};
@@ -316,5 +320,38 @@ BENCHMARK(BM_Render_Room40_Draw)->Unit(benchmark::kMillisecond);
 
 void BM_Render_Room40_FrameAndDraw(benchmark::State& state) { RenderRoom(state, true); }
 BENCHMARK(BM_Render_Room40_FrameAndDraw)->Unit(benchmark::kMillisecond);
+
+// The largest shipped room as the game builds it, upper floor and stairs included, under the
+// pixel camera at the height that shows it whole.
+void BM_Render_Forge12_Draw(benchmark::State& state) {
+    QuietLog quiet;
+    game::RegisterGameComponents();
+    eng::Resources::SetRoot(TD_ASSET_DIR);
+    eng::Services::Reset();
+    auto engine = NewEngine();
+    std::string error;
+    game::Room* room = game::RoomBuilder::Build("levels/theme2/Forge12", nullptr, error);
+    if (!room) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    room->GetInteractables();
+    auto* camera = Object("Main Camera", {5.0f, 6.0f, -10.0f})->AddComponent<eng::Camera>();
+    camera->gameObject()->AddComponent<game::PixelCamera>()->referenceHeight = 540;  // 12 rows of 32 pixels
+    eng::OffscreenRenderer renderer(kScreen);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        engine->Frame(eng::Engine::kFixedStep);
+        renderer.Draw(*engine);
+    }
+    const long long before = bench::Allocations();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) renderer.Draw(*engine);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+    BaselineCopy copy;
+    state.counters["x_baseline"] = seconds / frames / copy.Time(static_cast<int>(std::min(frames, 200.0)));
+}
+BENCHMARK(BM_Render_Forge12_Draw)->Unit(benchmark::kMillisecond);
 
 } // namespace

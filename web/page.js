@@ -75,6 +75,9 @@
       onRuntimeInitialized: () => {
         document.body.classList.add('running');
         canvas.focus();
+        setInterval(() => {
+          document.body.classList.toggle('on-title', window.tumbledown.state().scene === 'GameStart');
+        }, 250);
       },
       onAbort: (what) => fail('The game stopped: ' + what),
     };

@@ -11,6 +11,7 @@ namespace eng {
 void Tilemap::Reflect(FieldVisitor& f) {
     f("sortingLayerName", sortingLayerName);
     f("sortingOrder", sortingOrder);
+    f("color", color);
     f("edgeSprite", edgeSprite);
     f("shadowSprite", shadowSprite);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/Color.h"
 #include "engine/data/Sprite.h"
 
 namespace eng {
@@ -51,9 +52,10 @@ public:
 
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
-    // So that a stacked floor reads as raised: under every cell whose southern neighbour is
-    // empty in this layer, the edge is drawn in that neighbour and the shadow one cell further
-    // south, each from the top of its cell at the sprite's own size.
+    // Every tile is multiplied by it.
+    Color color;
+    // The pictures that make a stacked floor read as raised over the one below: its front face
+    // and the shadow under it. The renderer draws only tiles; the game lays these out.
     Ref<Sprite> edgeSprite;
     Ref<Sprite> shadowSprite;
 

@@ -20,6 +20,7 @@
 #include "game/level/MusicMgr.h"
 #include "game/level/PixelCamera.h"
 #include "game/level/PlayerSpawn.h"
+#include "game/level/RaisedFloors.h"
 #include "game/level/Room.h"
 #include "game/level/RoomFraming.h"
 #include "game/level/SceneController.h"
@@ -40,6 +41,7 @@ void RegisterLevelComponents() {
     eng::ComponentFactory::Register<InvokeSound>();
     eng::ComponentFactory::Register<MusicMgr>();
     eng::ComponentFactory::Register<Room>();
+    eng::ComponentFactory::Register<RaisedFloors>();
     eng::ComponentFactory::Register<PlayerSpawn>();
     eng::ComponentFactory::Register<GameSettingButtonBase>();
     eng::ComponentFactory::Register<GameSetttingsPage>();

@@ -25,7 +25,9 @@ eng::TiledImportRules MakeRules() {
         Component("GridManager", {{"grid", "Grid:Grid"}, {"objectManager", "Objects:ObjectManager"}});
     grid.layerLists = {{"floors", "Floor"}, {"walls", "Wall"}, {"lavaTiles", "Lava"}};
     grid.layerFields = {{"CurrentFloor", "Floor0"}};
-    rules.gridComponents = {std::move(grid)};
+    eng::TiledComponentRule raised = Component("RaisedFloors");
+    raised.layerLists = grid.layerLists;
+    rules.gridComponents = {std::move(grid), std::move(raised)};
 
     rules.objectsComponents = {Component("ObjectManager", {{"objectsParent", "Objects"}})};
     // The map's own properties set the room's fields.

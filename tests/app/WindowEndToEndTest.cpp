@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,6 +34,16 @@ int PixelsThatDiffer(const eng::Picture& a, const eng::Picture& b) {
     return n;
 }
 
+// What the log says when the figure has slid at least one cell.
+constexpr const char* kSlid = "found the end of the line with [1-9]";
+
+// A busy machine may be slow to take a press, so a script's steps wait for what they cause:
+// until_seen PATTERN N COMMAND... repeats the command (every half second, for up to a minute)
+// until the log holds N lines matching the pattern.
+constexpr const char* kUntil =
+    "until_seen() { p=$1; n=$2; shift 2; for i in $(seq 120); do "
+    "[ \"$(grep -c \"$p\" \"$log\")\" -ge \"$n\" ] && return 0; \"$@\"; sleep 0.5; done; return 1; }\n";
+
 // The menu's power button closes the window: the program ends by itself, and the progress is saved.
 TEST(WindowEndToEndTest, ThePowerButtonQuits) {
     if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh)";
@@ -43,17 +55,19 @@ TEST(WindowEndToEndTest, ThePowerButtonQuits) {
     std::ofstream(dir / "run.sh") << "set -u\n"
                                   << "export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy\n"
                                   << "unset SDL_VIDEODRIVER\n"
-                                  << "'" TD_PROGRAM "' --data-dir '" << dir.string() << "' --size 960x540 > '"
+                                  << "'" TD_PROGRAM "' --data-dir '" << dir.string() << "' --size 960x540 --log-level info > '"
                                   << (dir / "log.txt").string() << "' 2>&1 &\n"
                                   << "pid=$!\n"
-                                  << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
-                                  << "sleep 1\n"
-                                  << "xdotool mousemove --window $win 480 351 click 1\n"
-                                  << "sleep 5; xdotool mousemove --window $win 842 494 click 1\n"
-                                  << "for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done\n"
+                                  << "log='" << (dir / "log.txt").string() << "'\n"
+                                  << kUntil << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
+                                  << "until_seen 'The new floor is' 1 xdotool mousemove --window $win 480 351 click 1\n"
+                                  << "sleep 5\n"
+                                  // Pressed again until the program has gone: a busy machine may lose the first.
+                                  << "for i in $(seq 60); do kill -0 $pid 2>/dev/null || break; "
+                                     "xdotool mousemove --window $win 842 494 click 1 2>/dev/null; sleep 1; done\n"
                                   << "if kill -0 $pid 2>/dev/null; then kill -KILL $pid; exit 9; fi\n"
                                   << "wait $pid\n";
-    const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
+    const std::string command = "timeout 240 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
     std::stringstream log;
     const int status = std::system(command.c_str());
     log << std::ifstream(dir / "log.txt").rdbuf();
@@ -78,26 +92,28 @@ TEST(WindowEndToEndTest, AClickStarts_AKeySlidesTheFigure_AndEscapeOpensTheMenu)
                                   << "' --size 960x540 --log-level info > '" << (dir / "log.txt").string()
                                   << "' 2>&1 &\n"
                                   << "pid=$!\n"
-                                  << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
-                                  << "sleep 1\n"
-                                  << "xdotool mousemove --window $win 480 351 click 1\n"
+                                  << "log='" << (dir / "log.txt").string() << "'\n"
+                                  << kUntil << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
+                                  << "until_seen 'The new floor is' 1 xdotool mousemove --window $win 480 351 click 1\n"
                                   << "sleep 5; xdotool key --window $win F12; sleep 0.5\n"
-                                  << "xdotool key --window $win Down; sleep 1.5; xdotool key --window $win F12; sleep 0.5\n"
+                                  // Until the figure can move, presses are not taken: pressed again until it slides.
+                                  << "until_seen '" << kSlid << "' 1 xdotool key --window $win Down\n"
+                                  << "sleep 1.5; xdotool key --window $win F12; sleep 0.5\n"
                                   // A drag to the right, slow enough for the swipe threshold to see it.
-                                  << "xdotool mousemove --window $win 300 300 mousedown 1\n"
-                                  << "for x in 340 380 420 460 500; do sleep 0.05; xdotool mousemove --window $win $x 300; done\n"
-                                  << "xdotool mouseup 1; sleep 1.5\n"
-                                  << "xdotool key --window $win Escape; sleep 1; xdotool key --window $win F12; sleep 0.5\n"
+                                  << "drag() { xdotool mousemove --window $win 300 300 mousedown 1; "
+                                     "for x in 340 380 420 460 500; do sleep 0.05; xdotool mousemove --window $win $x 300; done; "
+                                     "xdotool mouseup 1; }\n"
+                                  << "until_seen '" << kSlid << "' 2 drag\n"
+                                  << "sleep 1.5; xdotool key --window $win Escape; sleep 3; xdotool key --window $win F12; sleep 1\n"
                                   << "kill -TERM $pid; wait $pid\n";
-    const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
+    const std::string command = "timeout 240 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the program did not quit cleanly on SIGTERM";
 
     std::stringstream log;
     log << std::ifstream(dir / "log.txt").rdbuf();
-    int slides = 0;
-    for (size_t at = log.str().find("found the end of the line"); at != std::string::npos;
-         at = log.str().find("found the end of the line", at + 1))
-        ++slides;
+    const std::string text = log.str();
+    const std::regex slid(kSlid);
+    const auto slides = std::distance(std::sregex_iterator(text.begin(), text.end(), slid), std::sregex_iterator());
     EXPECT_EQ(slides, 2) << "one slide by key, one by the drag:\n" << log.str();
     eng::Picture started, moved, menu;
     std::string error;

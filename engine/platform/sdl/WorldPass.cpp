@@ -333,40 +333,13 @@ void WorldPass::DrawTiles(const Tilemap& tiles) {
             return;
         }
         const SDL_Rect source{picture.source.x, picture.source.y, picture.source.w, picture.source.h};
-        draw::Tint(texture, Color(), picture.opaque);
+        draw::Tint(texture, tiles.color, picture.opaque);
         if (angle == 0.0) {
             SDL_RenderCopy(_renderer, texture, &source, &rect);
             return;
         }
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyEx(_renderer, texture, &source, &rect, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-    });
-
-    const Sprite* edge = tiles.edgeSprite.Get();
-    const Sprite* shadow = tiles.shadowSprite.Get();
-    if (!edge && !shadow) return;
-    // Drawn after every tile of the layer, so no tile covers them.
-    const auto drawBelow = [&](const Sprite& sprite, const glm::ivec3& cell) {
-        glm::vec2 a, b;
-        const SDL_Rect rect = cellRect(cell, a, b);
-        const bool mirrored = b.x < a.x;
-        const TextureCache::Texture picture = _textures.Get(sprite, sprite.FrameAt(clock), mirrored, false);
-        if (!picture) return;
-        const float perPixel = _pixelsPerUnit / kSpritePixelsPerUnit;
-        const SDL_Rect at = draw::SnapRect(static_cast<float>(rect.x), static_cast<float>(rect.y),
-                                           static_cast<float>(rect.x) + static_cast<float>(picture.source.w) * perPixel,
-                                           static_cast<float>(rect.y) + static_cast<float>(picture.source.h) * perPixel);
-        if (!Visible(at)) return;
-        const SDL_Rect source{picture.source.x, picture.source.y, picture.source.w, picture.source.h};
-        draw::Tint(picture.texture, Color(), picture.opaque);
-        SDL_RenderCopy(_renderer, picture.texture, &source, &at);
-    };
-    tiles.ForEachTile([&](const glm::ivec3& cell, const Tile&) {
-        const glm::ivec3 south = cell - glm::ivec3(0, 1, 0);
-        if (tiles.HasTile(south)) return;
-        if (edge) drawBelow(*edge, south);
-        const glm::ivec3 further = south - glm::ivec3(0, 1, 0);
-        if (shadow && !tiles.HasTile(further)) drawBelow(*shadow, further);
     });
 }
 

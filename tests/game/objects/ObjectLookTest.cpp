@@ -57,7 +57,8 @@ TEST_F(ObjectLookTest, StairsLookTheWayTheyClimb) {
     };
     const std::vector<Case> cases = {{{0, 1}, "objects/stairs_up"},
                                      {{0, -1}, "objects/stairs_down"},
-                                     {{1, 0}, "objects/stairs_up"}};  // no sideways flight drawn: the template's
+                                     {{1, 0}, "objects/stairs_right"},
+                                     {{-1, 0}, "objects/stairs_left"}};
     for (const Case& c : cases) {
         auto* stairs = eng::Instantiate("objects/Stairs")->GetComponent<Stairs>();
         stairs->stairDirection = c.climb;

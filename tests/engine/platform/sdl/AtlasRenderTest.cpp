@@ -28,9 +28,7 @@ protected:
         });
         std::ofstream(assets / "sprites" / "t.atlas.json") << R"({"image": "t.png", "sprites": {
             "t/anim": {"frames": [[0,0,8,8],[8,0,8,8],[16,0,8,8]], "fps": 4, "loop": true},
-            "t/corner": {"frames": [[24,0,8,8]], "pivot": [0, 0]},
-            "t/edge": {"frames": [[32,0,8,8]]},
-            "t/shadow": {"frames": [[40,0,8,8]]}}})";
+            "t/corner": {"frames": [[24,0,8,8]], "pivot": [0, 0]}}})";
     }
 
     // 32 pixels a unit; world (0, 0) is the picture's centre.
@@ -78,15 +76,13 @@ TEST_F(AtlasRenderTest, Sprites_DrawTheirFrameAtThePivot_AndLoopOnTheClock) {
     EXPECT_TRUE(Is(Render({64, 64}), 16, 16, kRed)) << "after the last frame it starts again";
 }
 
-TEST_F(AtlasRenderTest, FloorLayer_DrawsItsEdgeBelowOpenCellsAndTheShadowFurtherDown_AndTilesAnimate) {
+TEST_F(AtlasRenderTest, TileLayer_FillsItsCells_AndTilesAnimate) {
     StartEngine({128, 128});
     Camera({128, 128});
     eng::GameObject* grid = Object("Grid", {-2.0f, -2.0f, 0.0f});
     grid->AddComponent<eng::Grid>();
     auto* floor = Object("Floor1", glm::vec3(0.0f), grid->transform())->AddComponent<eng::Tilemap>();
     floor->sortingLayerName = "Floor1";
-    floor->edgeSprite = eng::Resources::Load<eng::Sprite>("t/edge");
-    floor->shadowSprite = eng::Resources::Load<eng::Sprite>("t/shadow");
     // Cell (c, r) covers pixels 32c..32c+31 across and, y growing up, 96-32r..127-32r down.
     for (glm::ivec3 cell : {glm::ivec3(0, 3, 0), glm::ivec3(1, 3, 0), glm::ivec3(1, 2, 0)})
         floor->SetTile(cell, {1, "sprite:t/corner"});
@@ -95,14 +91,8 @@ TEST_F(AtlasRenderTest, FloorLayer_DrawsItsEdgeBelowOpenCellsAndTheShadowFurther
     eng::Picture picture = Render({128, 128});
 
     EXPECT_TRUE(Is(picture, 16, 16, kWhite)) << "a tile fills its cell";
-    EXPECT_TRUE(Is(picture, 0, 32, kYellow)) << "the edge hangs from the top of the open cell below";
-    EXPECT_TRUE(Is(picture, 7, 39, kYellow));
-    EXPECT_TRUE(IsBlack(picture.At(8, 40))) << "at the sprite's own size";
-    EXPECT_TRUE(Is(picture, 0, 64, kMagenta)) << "the shadow one cell further down";
-    EXPECT_TRUE(Is(picture, 40, 40, kWhite)) << "no edge where the cell below is part of the floor";
-    EXPECT_TRUE(Is(picture, 32, 64, kYellow));
-    EXPECT_TRUE(Is(picture, 32, 96, kMagenta));
-    EXPECT_TRUE(IsBlack(picture.At(16, 80)));
+    EXPECT_TRUE(Is(picture, 40, 40, kWhite));
+    EXPECT_TRUE(IsBlack(picture.At(16, 48))) << "an empty cell stays empty";
 
     EXPECT_TRUE(Is(picture, 110, 110, kRed));
     engine->RunFrames(15);
