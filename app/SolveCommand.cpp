@@ -73,7 +73,9 @@ int RunSolve(const SolveOptions& options) {
             line["par"] = result.swipes.size();
             line["swipes"] = SwipeList(result.swipes);
         } else {
-            line["reason"] = result.outcome == SolveResult::Outcome::StateLimit ? "state limit" : "unsolvable";
+            line["reason"] = result.outcome == SolveResult::Outcome::StateLimit    ? "state limit"
+                             : result.outcome == SolveResult::Outcome::MemoryLimit ? "memory limit"
+                                                                                     : "unsolvable";
         }
         line["states"] = result.states;
         line["seconds"] = std::round(result.seconds * 1000.0) / 1000.0;
@@ -84,7 +86,9 @@ int RunSolve(const SolveOptions& options) {
                     result.seconds);
     } else {
         std::printf("%s after %lld states in %.3f s\n",
-                    result.outcome == SolveResult::Outcome::StateLimit ? "state limit reached" : "unsolvable",
+                    result.outcome == SolveResult::Outcome::StateLimit    ? "state limit reached"
+                    : result.outcome == SolveResult::Outcome::MemoryLimit ? "memory limit reached"
+                                                                          : "unsolvable",
                     static_cast<long long>(result.states), result.seconds);
     }
     return result.solved() ? 0 : 1;

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <new>
 #include <unordered_map>
 
+#include "app/ModelScene.h"
 #include "app/Simulation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +17,7 @@
 #include "game/grid/PlayerMovement.h"
 #include "game/level/Room.h"
 #include "game/level/RoomBuilder.h"
+#include "game/model/Search.h"
 #include "game/objects/Coins.h"
 
 namespace app {
@@ -105,7 +108,57 @@ Solver::Outcome Solver::Expand(const game::RoomState& from, game::Direction dire
     return outcome;
 }
 
-SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_t maxStates) {
+Solver::Outcome Solver::Play(game::Direction direction) {
+    _platform->PressKey(Simulation::KeyFor(direction));
+    _engine->Frame(_step);
+    return RunToRest();
+}
+
+SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_t maxStates, std::size_t maxBytes) {
+    const auto began = std::chrono::steady_clock::now();
+    SolveResult result;
+    if (!Load(mapPath, result.error)) {
+        result.outcome = SolveResult::Outcome::BadInput;
+        return result;
+    }
+    result.coins = _coinsInMap;
+    ModelScene bridge;
+    std::string why;
+    if (!bridge.Build(*_room, *_figure, why)) {
+        // A room the model cannot hold is searched through the scene, as before the model.
+        _room = nullptr;
+        _figure = nullptr;
+        _engine.reset();
+        return SolveByScene(mapPath, allCoins, maxStates);
+    }
+    _room = nullptr;
+    _figure = nullptr;
+    _engine.reset();
+    const model::SearchResult found = model::Search(bridge.model(), allCoins, maxStates, maxBytes);
+    result.states = found.states;
+    switch (found.outcome) {
+    case model::SearchResult::Outcome::Solved: {
+        for (model::Dir d : found.swipes) result.swipes.push_back(static_cast<game::Direction>(static_cast<int>(d)));
+        for (const model::SearchResult::Stop& stop : found.stops)
+            result.stops.emplace_back(static_cast<float>(stop.x) + 0.5f, static_cast<float>(stop.y) + 0.5f, 0.0f);
+        std::string error;
+        if (Replay(mapPath, result.swipes, &result.stops, allCoins ? result.coins : 0, nullptr, error)) {
+            result.outcome = SolveResult::Outcome::Solved;
+        } else {
+            result.outcome = SolveResult::Outcome::ReplayMismatch;
+            result.error = "the solution did not replay: " + error;
+        }
+        break;
+    }
+    case model::SearchResult::Outcome::Unsolvable: result.outcome = SolveResult::Outcome::Unsolvable; break;
+    case model::SearchResult::Outcome::StateLimit: result.outcome = SolveResult::Outcome::StateLimit; break;
+    case model::SearchResult::Outcome::MemoryLimit: result.outcome = SolveResult::Outcome::MemoryLimit; break;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return result;
+}
+
+SolveResult Solver::SolveByScene(const std::string& mapPath, bool allCoins, std::int64_t maxStates) {
     const auto began = std::chrono::steady_clock::now();
     SolveResult result;
     if (!Load(mapPath, result.error)) {
@@ -139,6 +192,9 @@ SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_
 
     bool found = false;
     bool limited = false;
+    bool outOfMemory = false;
+    // Scene states are large: a big room can run out of memory long before its state limit.
+    try {
     for (size_t next = 0; next < nodes.size() && !found && !limited; ++next) {
         for (game::Direction d : kDirections) {
             game::RoomState reached;
@@ -162,6 +218,9 @@ SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_
             nodes.push_back({std::move(reached), static_cast<int>(next), d, FigurePosition()});
         }
     }
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
     result.states = static_cast<std::int64_t>(nodes.size());
     nodes.clear();
     _room = nullptr;
@@ -177,7 +236,9 @@ SolveResult Solver::Solve(const std::string& mapPath, bool allCoins, std::int64_
             result.error = "the solution did not replay: " + error;
         }
     } else {
-        result.outcome = limited ? SolveResult::Outcome::StateLimit : SolveResult::Outcome::Unsolvable;
+        result.outcome = outOfMemory ? SolveResult::Outcome::MemoryLimit
+                         : limited   ? SolveResult::Outcome::StateLimit
+                                     : SolveResult::Outcome::Unsolvable;
     }
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return result;

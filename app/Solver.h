@@ -24,7 +24,7 @@ class Room;
 namespace app {
 
 struct SolveResult {
-    enum class Outcome { Solved, Unsolvable, StateLimit, BadInput, ReplayMismatch };
+    enum class Outcome { Solved, Unsolvable, StateLimit, MemoryLimit, BadInput, ReplayMismatch };
     Outcome outcome = Outcome::BadInput;
     std::vector<game::Direction> swipes;
     // The figure's stop points: the start, then where each swipe left it (the last at the exit).
@@ -49,7 +49,13 @@ public:
     // The room's frame step while searching; the replay always plays at the game's own step.
     void SetStep(float seconds) { _step = seconds; }
 
-    SolveResult Solve(const std::string& mapPath, bool allCoins, std::int64_t maxStates);
+    // Searches the rules model when the room fits one, else the scene itself; either way the
+    // solution is replayed through the scene. `maxBytes` bounds what the model's search holds.
+    SolveResult Solve(const std::string& mapPath, bool allCoins, std::int64_t maxStates,
+                      std::size_t maxBytes = kDefaultSearchBytes);
+    static constexpr std::size_t kDefaultSearchBytes = std::size_t{1} << 30;
+    // The scene's own search, state by state through restores (the model's proof and fallback).
+    SolveResult SolveByScene(const std::string& mapPath, bool allCoins, std::int64_t maxStates);
 
     // Plays `swipes` on a fresh room as `simulate` would; true when every swipe matched `stops`
     // (when given), the figure never died, reached the exit on the last swipe, and took at least
@@ -62,8 +68,11 @@ public:
     enum class Outcome { Rest, Dead, Exit, Stuck };
     bool Load(const std::string& mapPath, std::string& error);
     Outcome Expand(const game::RoomState& from, game::Direction direction, game::RoomState& to);
+    // One swipe from wherever the room is, as in play: nothing restored first.
+    Outcome Play(game::Direction direction);
     const game::RoomState& start() const { return _start; }
     game::Room* room() const { return _room.Get(); }
+    game::PlayerMovement* figure() const { return _figure.Get(); }
     int coinsInMap() const { return _coinsInMap; }
     int coinsTaken() const;
     glm::vec3 FigurePosition() const;

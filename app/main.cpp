@@ -11,6 +11,7 @@
 #include "app/HeadlessGame.h"
 #include "app/PlayCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/ModelCheck.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedGame.h"
@@ -83,6 +84,18 @@ static int Run(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     solveCmd->add_option("--write-hint", solve.writeHint, "Write the solution's stop points as hint data (.json)");
 
+    app::ModelCheckOptions modelCheck;
+    CLI::App* modelCheckCmd =
+        cli.add_subcommand("check-model", "Prove the rules model plays every reachable rest of a map as the game does");
+    modelCheckCmd->add_option("maps", modelCheck.maps, "The Tiled maps (.tmj)");
+    modelCheckCmd->add_option("--random", modelCheck.random, "Also this many seeded random rooms of every kind");
+    modelCheckCmd->add_option("--seed", modelCheck.seed, "The first random room's seed");
+    modelCheckCmd->add_option("--random-states", modelCheck.randomStates, "States walked per random room")
+        ->check(CLI::PositiveNumber);
+    modelCheckCmd->add_option("--max-states", modelCheck.maxStates, "Give up on a map after this many rest states")
+        ->check(CLI::PositiveNumber);
+    modelCheckCmd->add_option("--write-rooms", modelCheck.writeRooms, "Only write the random rooms into this folder");
+
     app::ValidateOptions validate;
     CLI::App* validateCmd = cli.add_subcommand("validate", "Prove every catalogue level solvable, with its par and hint");
     validateCmd->add_flag("--catalogue", validate.catalogue, "Every entry of the catalogue (the default)");
@@ -123,6 +136,7 @@ static int Run(int argc, char** argv) {
     if (*simulateCmd) return app::RunSimulate(simulate);
     if (*solveCmd) return app::RunSolve(solve);
     if (*validateCmd) return app::RunValidate(validate);
+    if (*modelCheckCmd) return app::RunModelCheck(modelCheck);
     if (*analyticsCmd) return app::RunAnalytics(analytics);
 
     // The game's own runs keep the terminal for its notices; every line goes to the log file.

@@ -8,10 +8,10 @@ bin=build/fuzz/fuzz
 out=build/fuzz/findings
 status=0
 pids=()
-for target in map blueprint save catalogue remote; do
+for target in map blueprint save catalogue remote model; do
   [ -x "$bin/fuzz_$target" ] || { echo "fuzz.sh: $bin/fuzz_$target is not built (cmake --build --preset fuzz)"; exit 2; }
 done
-for target in map blueprint save catalogue remote; do
+for target in map blueprint save catalogue remote model; do
   mkdir -p "$out/$target" "build/fuzz/corpus/$target"
   # New inputs go to the build folder's corpus; the committed seeds stay as they are.
   "$bin/fuzz_$target" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \

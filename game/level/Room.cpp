@@ -202,6 +202,8 @@ RoomStateKeeper& Room::Keeper() const {
     return *_keeper;
 }
 
+const RestStateLinks& Room::StateLinks() const { return Keeper(); }
+
 bool Room::IsAtRest() const {
     if (_isEntering || _isLoadingLevel || _introTween.IsActive() || _outroTween.IsActive() ||
         _entranceDoorSequence.IsRunning())

@@ -96,6 +96,8 @@ public:
     // Coins taken since the room was built (or as the last restored state had it).
     int coinsTaken() const { return _coinsTaken; }
     void SetCoinsTaken(int coins) { _coinsTaken = coins; }
+    // Which object of a state's slots each scene object is (a slot survives every restore).
+    const RestStateLinks& StateLinks() const;
 
 private:
     void OnLoadGameByLevel(std::int32_t level, bool isFirst);
