@@ -6,7 +6,7 @@
 namespace app {
 
 struct AnalyticsCommandOptions {
-    std::optional<std::string> dataDir;  // none: the game's data folder; an empty one is refused
+    std::optional<std::string> dataDir; // none: the game's data folder; an empty one is refused
 };
 
 // Prints the events of <data folder>/analytics.db as JSON lines, oldest first. The database is

@@ -42,13 +42,23 @@ constexpr std::uint32_t kSeed = 1;
 constexpr float kMaxSecondsToRest = 60.0f;
 
 std::optional<eng::KeyCode> KeyNamed(std::string_view name) {
-    static const std::pair<std::string_view, eng::KeyCode> keys[] = {
-        {"Up", eng::KeyCode::UpArrow},        {"Down", eng::KeyCode::DownArrow}, {"Left", eng::KeyCode::LeftArrow},
-        {"Right", eng::KeyCode::RightArrow},  {"Space", eng::KeyCode::Space},    {"Return", eng::KeyCode::Return},
-        {"Escape", eng::KeyCode::Escape},     {"Backquote", eng::KeyCode::Backquote}, {"R", eng::KeyCode::R},
-        {"W", eng::KeyCode::W},               {"A", eng::KeyCode::A},            {"S", eng::KeyCode::S},
-        {"D", eng::KeyCode::D},               {"Tab", eng::KeyCode::Tab},        {"F11", eng::KeyCode::F11},
-        {"Z", eng::KeyCode::Z},               {"Backspace", eng::KeyCode::Backspace}};
+    static const std::pair<std::string_view, eng::KeyCode> keys[] = {{"Up", eng::KeyCode::UpArrow},
+                                                                     {"Down", eng::KeyCode::DownArrow},
+                                                                     {"Left", eng::KeyCode::LeftArrow},
+                                                                     {"Right", eng::KeyCode::RightArrow},
+                                                                     {"Space", eng::KeyCode::Space},
+                                                                     {"Return", eng::KeyCode::Return},
+                                                                     {"Escape", eng::KeyCode::Escape},
+                                                                     {"Backquote", eng::KeyCode::Backquote},
+                                                                     {"R", eng::KeyCode::R},
+                                                                     {"W", eng::KeyCode::W},
+                                                                     {"A", eng::KeyCode::A},
+                                                                     {"S", eng::KeyCode::S},
+                                                                     {"D", eng::KeyCode::D},
+                                                                     {"Tab", eng::KeyCode::Tab},
+                                                                     {"F11", eng::KeyCode::F11},
+                                                                     {"Z", eng::KeyCode::Z},
+                                                                     {"Backspace", eng::KeyCode::Backspace}};
     for (const auto& [n, key] : keys)
         if (n == name) return key;
     return std::nullopt;
@@ -154,7 +164,8 @@ bool GameSession::Step(const std::string& input, std::string& error) {
         auto named = KeyNamed(input.substr(4));
         if (!named) {
             error = "unknown key '" + input.substr(4) +
-                    "': use Up, Down, Left, Right, W, A, S, D, Space, Return, Escape, Tab, Backquote, F11, R, Z or Backspace";
+                    "': use Up, Down, Left, Right, W, A, S, D, Space, Return, Escape, Tab, Backquote, F11, R, Z or "
+                    "Backspace";
             return false;
         }
         _platform->PressKey(*named);
@@ -287,7 +298,8 @@ nlohmann::ordered_json GameSession::Report(int step, const std::string& input) c
 
     line["ad"] = nullptr;
     if (eng::LocalAdsService* ads = LocalAds(); ads && ads->IsShowing())
-        line["ad"] = {{"placement", ads->Showing()}, {"secondsLeft", Round(ads->SecondsLeft())}, {"canSkip", ads->CanSkip()}};
+        line["ad"] = {
+            {"placement", ads->Showing()}, {"secondsLeft", Round(ads->SecondsLeft())}, {"canSkip", ads->CanSkip()}};
 
     const eng::GameObject* figure = room ? room->player() : nullptr;
     line["player"] = PlayerReport(figure ? figure->GetComponent<game::PlayerMovement>() : nullptr);

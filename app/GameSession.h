@@ -57,7 +57,7 @@ private:
     std::unique_ptr<eng::Engine> _engine;
     EventRecorder _recorder;
     std::string _refused;
-    std::unique_ptr<eng::OffscreenRenderer> _pictures;  // made at the first shot
+    std::unique_ptr<eng::OffscreenRenderer> _pictures; // made at the first shot
 };
 
 } // namespace app

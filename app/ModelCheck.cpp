@@ -1,8 +1,8 @@
 #include "app/ModelCheck.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <unordered_map>
 
@@ -52,8 +52,10 @@ void TraceModel(const std::string& mapPath, const std::string& swipes) {
         if (play.Load(mapPath, error) && playBridge.Build(*play.room(), *play.figure(), error)) {
             model::State m = playBridge.model().start();
             for (char c : swipes) {
-                const game::Direction d = c == 'U' ? game::Direction::Up : c == 'R' ? game::Direction::Right
-                                          : c == 'D' ? game::Direction::Down : game::Direction::Left;
+                const game::Direction d = c == 'U'   ? game::Direction::Up
+                                          : c == 'R' ? game::Direction::Right
+                                          : c == 'D' ? game::Direction::Down
+                                                     : game::Direction::Left;
                 model::State next;
                 playBridge.model().Next(m, static_cast<model::Dir>(static_cast<int>(d)), next);
                 const Solver::Outcome so = play.Play(d);
@@ -61,7 +63,8 @@ void TraceModel(const std::string& mapPath, const std::string& swipes) {
                 playBridge.model().Unpack(next, want);
                 model::State read;
                 playBridge.model().Pack(playBridge.Read(*play.room(), *play.figure(), &want), read);
-                std::printf("%c played %s %s\n", c, model::ToString(OutcomeOf(so)), playBridge.model().Describe(read).c_str());
+                std::printf("%c played %s %s\n", c, model::ToString(OutcomeOf(so)),
+                            playBridge.model().Describe(read).c_str());
                 m = next;
                 if (so != Solver::Outcome::Rest) break;
             }
@@ -82,8 +85,10 @@ void TraceModel(const std::string& mapPath, const std::string& swipes) {
     game::RoomState r = scene.start();
     std::printf("start %s\n", rules.Describe(m).c_str());
     for (char c : swipes) {
-        const game::Direction d = c == 'U' ? game::Direction::Up : c == 'R' ? game::Direction::Right
-                                  : c == 'D' ? game::Direction::Down : game::Direction::Left;
+        const game::Direction d = c == 'U'   ? game::Direction::Up
+                                  : c == 'R' ? game::Direction::Right
+                                  : c == 'D' ? game::Direction::Down
+                                             : game::Direction::Left;
         model::State next;
         const model::Outcome mo = rules.Next(m, static_cast<model::Dir>(static_cast<int>(d)), next);
         game::RoomState reached;
@@ -166,9 +171,9 @@ ModelCheckResult CheckModel(const std::string& mapPath, std::int64_t maxStates) 
             }
             if (!same) {
                 result.error = mapPath + ": after " + path(static_cast<int>(next)) + " the swipe " + Letter(d) +
-                               " differs\n  from:  " + rules.Describe(nodes[next].state) + "\n  model: " +
-                               model::ToString(modelOutcome) + " " + rules.Describe(expected) + "\n  scene: " +
-                               model::ToString(sceneOutcome) +
+                               " differs\n  from:  " + rules.Describe(nodes[next].state) +
+                               "\n  model: " + model::ToString(modelOutcome) + " " + rules.Describe(expected) +
+                               "\n  scene: " + model::ToString(sceneOutcome) +
                                (sceneOutcome == model::Outcome::Rest ? " " + rules.Describe(read) : std::string());
                 result.states = static_cast<std::int64_t>(nodes.size());
                 result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -238,14 +243,16 @@ int RunModelCheck(const ModelCheckOptions& options) {
             continue;
         }
         ++failed;
-        std::printf("DIFFER in the random room of seed %u\n%s\n  map: %s\n", seed, r.error.c_str(), room.dump().c_str());
+        std::printf("DIFFER in the random room of seed %u\n%s\n  map: %s\n", seed, r.error.c_str(),
+                    room.dump().c_str());
         std::fflush(stdout);
     }
     if (options.random > 0 && options.writeRooms.empty())
-        std::printf("%d random rooms from seed %u: %lld states compared in %.1f s, %d not built, %d differ; "
-                    "%lld swipes sent the figure out of the room, not followed\n",
-                    options.random, options.seed, static_cast<long long>(states), seconds, refused, failed,
-                    static_cast<long long>(left));
+        std::printf(
+            "%d random rooms from seed %u: %lld states compared in %.1f s, %d not built, %d differ; "
+            "%lld swipes sent the figure out of the room, not followed\n",
+            options.random, options.seed, static_cast<long long>(states), seconds, refused, failed,
+            static_cast<long long>(left));
     return failed == 0 ? 0 : 1;
 }
 

@@ -8,14 +8,14 @@ namespace app {
 
 struct ModelCheckResult {
     bool agreed = false;
-    bool limited = false;  // agreed on every state up to the limit; more were left
-    std::int64_t states = 0;       // rest states of the whole reachable graph
-    std::int64_t comparisons = 0;  // (state, direction) pairs played on both sides
+    bool limited = false;         // agreed on every state up to the limit; more were left
+    std::int64_t states = 0;      // rest states of the whole reachable graph
+    std::int64_t comparisons = 0; // (state, direction) pairs played on both sides
     // Swipes that sent the figure out of the room, past what a model state holds: not followed.
     std::int64_t leftTheRoom = 0;
     double seconds = 0.0;
-    std::size_t packedBytes = 0;  // of one state
-    std::string error;  // a disagreement: the map, the swipes to the state, the direction, both sides
+    std::size_t packedBytes = 0; // of one state
+    std::string error;           // a disagreement: the map, the swipes to the state, the direction, both sides
 };
 
 // Walks every rest state the rules model reaches from a map's start and, for each state and each

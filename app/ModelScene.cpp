@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/FieldVisitor.h"
 #include "engine/core/Transform.h"
+#include "engine/data/FieldVisitor.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
 #include "game/grid/GridManager.h"
@@ -188,7 +188,10 @@ void ReadObject(const game::ObjectManager& registry, const game::InteractableObj
     case model::Kind::Switch:
     case model::Kind::Torch: out.toggle = Flag(o, "on"); break;
     case model::Kind::Button: out.toggle = Flag(o, "pressed"); break;
-    default: out.toggle = false; out.holds = false; break;
+    default:
+        out.toggle = false;
+        out.holds = false;
+        break;
     }
     if (KindOf(o) != model::Kind::Chest && KindOf(o) != model::Kind::Table) out.holds = false;
 }
@@ -224,7 +227,8 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
     _model.SetBounds(lo.x, lo.y, hi.x - lo.x + 1, hi.y - lo.y + 1, floors);
     for (int f = 0; f < floors; ++f) {
         const eng::Tilemap* ground = grid->floors[static_cast<size_t>(f)].Get();
-        const eng::Tilemap* wall = f < static_cast<int>(grid->walls.size()) ? grid->walls[static_cast<size_t>(f)].Get() : nullptr;
+        const eng::Tilemap* wall = f < static_cast<int>(grid->walls.size()) ? grid->walls[static_cast<size_t>(f)].Get()
+                                                                            : nullptr;
         const eng::Tilemap* lava =
             f < static_cast<int>(grid->lavaTiles.size()) ? grid->lavaTiles[static_cast<size_t>(f)].Get() : nullptr;
         for (int y = lo.y; y <= hi.y; ++y)
@@ -232,8 +236,10 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
                 const glm::ivec3 c(x, y, 0);
                 std::uint8_t bits = 0;
                 if (ground && ground->HasTile(c)) bits |= model::Room::kGround;
-                if (wall && wall->HasTile(c)) bits |= model::Room::kWallOwn | model::Room::kWall;
-                else if (wall && AnyWallAt(*wall->transform(), c)) bits |= model::Room::kWall;
+                if (wall && wall->HasTile(c))
+                    bits |= model::Room::kWallOwn | model::Room::kWall;
+                else if (wall && AnyWallAt(*wall->transform(), c))
+                    bits |= model::Room::kWall;
                 if (lava && lava->HasTile(c)) bits |= model::Room::kLava;
                 _model.SetCell(f, x, y, bits);
             }
@@ -249,7 +255,8 @@ bool ModelScene::Build(game::Room& room, game::PlayerMovement& figure, std::stri
         std::vector<game::InteractableObject*> all;
         container->gameObject()->GetComponentsInChildren<game::InteractableObject>(all, true);
         for (game::InteractableObject* o : all)
-            if (o->gameObject() != container->gameObject() && std::find(objects.begin(), objects.end(), o) == objects.end())
+            if (o->gameObject() != container->gameObject() &&
+                std::find(objects.begin(), objects.end(), o) == objects.end())
                 objects.push_back(o);
     }
     _slots.clear();
@@ -380,9 +387,8 @@ model::Work ModelScene::Read(game::Room& room, game::PlayerMovement& figure, con
     std::vector<size_t> order(_slots.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (expected)
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return expected->objects[a].joined < expected->objects[b].joined;
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return expected->objects[a].joined < expected->objects[b].joined; });
     for (size_t i : order) {
         model::Object& o = w.objects[i];
         o = model::Object{};

@@ -43,7 +43,8 @@ nlohmann::json SavedProgress() {
 
 int RunPlay(const PlayOptions& options) {
     if (!options.headless) {
-        std::fprintf(stderr, "play: scripts play headless: add --headless (to play in a window, run without a command)\n");
+        std::fprintf(stderr,
+                     "play: scripts play headless: add --headless (to play in a window, run without a command)\n");
         return 2;
     }
     if (EmptyDataDir("play", options.dataDir)) return 2;

@@ -11,8 +11,8 @@ struct PlayOptions {
     bool headless = false;
     // None: the game's own data folder, so a later run resumes. An empty one is refused.
     std::optional<std::string> dataDir;
-    std::string script;  // "R,D,tap:Menu/Restart,wait:2,L"
-    glm::ivec2 size{1920, 1080};  // the screen the interface lays out on and shot: steps draw
+    std::string script;          // "R,D,tap:Menu/Restart,wait:2,L"
+    glm::ivec2 size{1920, 1080}; // the screen the interface lays out on and shot: steps draw
 };
 
 // Plays the whole game from the title screen by a script: one JSON line per step, then a summary

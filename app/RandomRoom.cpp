@@ -9,9 +9,9 @@ namespace app {
 namespace {
 
 constexpr int kCell = 32;
-constexpr const char* kKinds[] = {"Coin",      "Key",        "Door",   "LockedDoor", "KeyLockedDoor", "Chest",
-                                  "Table",     "SwitchButton", "WallTorch", "FloorButton", "SinkPad",  "Stairs",
-                                  "Fence",     "MovingBlock", "MovingBlock", "Coin"};
+constexpr const char* kKinds[] = {"Coin",  "Key",          "Door",        "LockedDoor",  "KeyLockedDoor", "Chest",
+                                  "Table", "SwitchButton", "WallTorch",   "FloorButton", "SinkPad",       "Stairs",
+                                  "Fence", "MovingBlock",  "MovingBlock", "Coin"};
 constexpr const char* kSides[] = {"UP", "DOWN", "LEFT", "RIGHT"};
 constexpr const char* kUnit[] = {"0,1", "1,0", "0,-1", "-1,0"};
 
@@ -20,9 +20,9 @@ nlohmann::json Tileset() {
     const char* sprites[] = {"tiles/tourist/ground", "tiles/tourist/wall", "tiles/tourist/lava"};
     for (int i = 0; i < 3; ++i)
         tiles.push_back({{"id", i}, {"properties", {{{"name", "sprite"}, {"type", "string"}, {"value", sprites[i]}}}}});
-    return {{"columns", 8},     {"firstgid", 1},    {"image", "tiles.png"}, {"imageheight", 64}, {"imagewidth", 256},
-            {"margin", 0},      {"name", "tiles"},  {"spacing", 0},         {"tilecount", 16},   {"tileheight", kCell},
-            {"tilewidth", kCell}, {"tiles", tiles}};
+    return {{"columns", 8},      {"firstgid", 1},       {"image", "tiles.png"}, {"imageheight", 64},
+            {"imagewidth", 256}, {"margin", 0},         {"name", "tiles"},      {"spacing", 0},
+            {"tilecount", 16},   {"tileheight", kCell}, {"tilewidth", kCell},   {"tiles", tiles}};
 }
 
 nlohmann::json Property(const std::string& name, const std::string& type, const nlohmann::json& value) {
@@ -49,7 +49,8 @@ nlohmann::json RandomRoom(const std::function<std::uint32_t(std::uint32_t)>& nex
             walls[0][i] = chance(edge ? 70 : 10) ? 2 : 0;
             lava[0][i] = !edge && ground[0][i] && !walls[0][i] && chance(8) ? 3 : 0;
         }
-    const int x0 = static_cast<int>(next(static_cast<std::uint32_t>(w))), y0 = static_cast<int>(next(static_cast<std::uint32_t>(h)));
+    const int x0 = static_cast<int>(next(static_cast<std::uint32_t>(w))),
+              y0 = static_cast<int>(next(static_cast<std::uint32_t>(h)));
     const int x1 = x0 + static_cast<int>(next(static_cast<std::uint32_t>(w - x0))) + 1;
     const int y1 = y0 + static_cast<int>(next(static_cast<std::uint32_t>(h - y0))) + 1;
     if (floors > 1)
@@ -65,9 +66,16 @@ nlohmann::json RandomRoom(const std::function<std::uint32_t(std::uint32_t)>& nex
     std::vector<std::vector<bool>> taken(2, std::vector<bool>(static_cast<size_t>(w * h), false));
     int id = 1;
     auto place = [&](const std::string& type, int floor, int x, int y, nlohmann::json properties) {
-        nlohmann::json o = {{"id", id},          {"name", type + std::to_string(id)}, {"type", type}, {"point", true},
-                            {"x", x * kCell + kCell / 2}, {"y", (h - 1 - y) * kCell + kCell / 2},
-                            {"width", 0},        {"height", 0},   {"rotation", 0},   {"visible", true}};
+        nlohmann::json o = {{"id", id},
+                            {"name", type + std::to_string(id)},
+                            {"type", type},
+                            {"point", true},
+                            {"x", x * kCell + kCell / 2},
+                            {"y", (h - 1 - y) * kCell + kCell / 2},
+                            {"width", 0},
+                            {"height", 0},
+                            {"rotation", 0},
+                            {"visible", true}};
         if (!properties.empty()) o["properties"] = std::move(properties);
         objects[static_cast<size_t>(floor)].push_back(std::move(o));
         taken[static_cast<size_t>(floor)][index(x, y)] = true;
@@ -80,7 +88,8 @@ nlohmann::json RandomRoom(const std::function<std::uint32_t(std::uint32_t)>& nex
             y = static_cast<int>(next(static_cast<std::uint32_t>(h)));
             const size_t i = index(x, y);
             if (taken[static_cast<size_t>(floor)][i]) continue;
-            if (tries < 30 && (!ground[static_cast<size_t>(floor)][i] || walls[static_cast<size_t>(floor)][i])) continue;
+            if (tries < 30 && (!ground[static_cast<size_t>(floor)][i] || walls[static_cast<size_t>(floor)][i]))
+                continue;
             return true;
         }
         return false;
@@ -106,8 +115,12 @@ nlohmann::json RandomRoom(const std::function<std::uint32_t(std::uint32_t)>& nex
         if (!cell(floor, x, y)) continue;
         nlohmann::json props = nlohmann::json::array();
         if (kind == "LockedDoor" && chance(40)) props.push_back(Property("_isLocked", "bool", false));
-        if (kind == "Chest") props.push_back(Property("treasure", "string", chance(50) ? "template:objects/Key" : "template:objects/Coin"));
-        if (kind == "Table") props.push_back(Property("tableItem", "string", chance(40) ? "template:objects/Key" : "template:objects/Coin"));
+        if (kind == "Chest")
+            props.push_back(
+                Property("treasure", "string", chance(50) ? "template:objects/Key" : "template:objects/Coin"));
+        if (kind == "Table")
+            props.push_back(
+                Property("tableItem", "string", chance(40) ? "template:objects/Key" : "template:objects/Coin"));
         if (kind == "WallTorch") props.push_back(Property("hitDirection", "string", kUnit[next(4)]));
         if (kind == "Stairs") {
             props.push_back(Property("stairDirection", "string", kUnit[next(4)]));
@@ -119,11 +132,13 @@ nlohmann::json RandomRoom(const std::function<std::uint32_t(std::uint32_t)>& nex
             if (lockedDoors.empty() || chance(50)) {
                 if (cell(doorFloor, dx, dy))
                     lockedDoors.push_back(place("LockedDoor", doorFloor, dx, dy,
-                                                chance(50) ? nlohmann::json::array({Property("_isLocked", "bool", false)})
-                                                           : nlohmann::json::array()));
+                                                chance(50)
+                                                    ? nlohmann::json::array({Property("_isLocked", "bool", false)})
+                                                    : nlohmann::json::array()));
             }
             if (!lockedDoors.empty())
-                props.push_back(Property("myLockedObject", "object", lockedDoors[next(static_cast<std::uint32_t>(lockedDoors.size()))]));
+                props.push_back(Property("myLockedObject", "object",
+                                         lockedDoors[next(static_cast<std::uint32_t>(lockedDoors.size()))]));
         }
         if (kind == "Fence") {
             props.push_back(Property("_directionType", "string", kSides[next(4)]));
@@ -141,22 +156,47 @@ nlohmann::json RandomRoom(const std::function<std::uint32_t(std::uint32_t)>& nex
     nlohmann::json layers = nlohmann::json::array();
     int layerId = 1;
     auto tileLayer = [&](const std::string& name, const std::vector<int>& data) {
-        layers.push_back({{"id", layerId++}, {"name", name}, {"type", "tilelayer"}, {"width", w}, {"height", h},
-                          {"x", 0},          {"y", 0},       {"opacity", 1},      {"visible", true}, {"data", data}});
+        layers.push_back({{"id", layerId++},
+                          {"name", name},
+                          {"type", "tilelayer"},
+                          {"width", w},
+                          {"height", h},
+                          {"x", 0},
+                          {"y", 0},
+                          {"opacity", 1},
+                          {"visible", true},
+                          {"data", data}});
     };
     for (int f = 0; f < floors; ++f) {
         const auto F = static_cast<size_t>(f);
         tileLayer("Floor" + std::to_string(f), ground[F]);
         tileLayer("Lava" + std::to_string(f), lava[F]);
         tileLayer("Wall" + std::to_string(f), walls[F]);
-        layers.push_back({{"id", layerId++}, {"name", "Objects" + std::to_string(f)}, {"type", "objectgroup"},
-                          {"draworder", "topdown"}, {"x", 0}, {"y", 0}, {"opacity", 1}, {"visible", true},
+        layers.push_back({{"id", layerId++},
+                          {"name", "Objects" + std::to_string(f)},
+                          {"type", "objectgroup"},
+                          {"draworder", "topdown"},
+                          {"x", 0},
+                          {"y", 0},
+                          {"opacity", 1},
+                          {"visible", true},
                           {"objects", objects[F]}});
     }
-    return {{"compressionlevel", -1}, {"width", w},          {"height", h},          {"infinite", false},
-            {"nextlayerid", layerId}, {"nextobjectid", id},  {"orientation", "orthogonal"},
-            {"renderorder", "right-down"}, {"tiledversion", "1.10.2"}, {"tilewidth", kCell}, {"tileheight", kCell},
-            {"type", "map"},          {"version", "1.10"},   {"tilesets", {Tileset()}}, {"layers", layers}};
+    return {{"compressionlevel", -1},
+            {"width", w},
+            {"height", h},
+            {"infinite", false},
+            {"nextlayerid", layerId},
+            {"nextobjectid", id},
+            {"orientation", "orthogonal"},
+            {"renderorder", "right-down"},
+            {"tiledversion", "1.10.2"},
+            {"tilewidth", kCell},
+            {"tileheight", kCell},
+            {"type", "map"},
+            {"version", "1.10"},
+            {"tilesets", {Tileset()}},
+            {"layers", layers}};
 }
 
 nlohmann::json RandomRoom(std::uint32_t seed) {

@@ -23,10 +23,14 @@ bool ParseSwipes(const std::string& text, std::vector<game::Direction>& out, std
     std::stringstream in(text);
     std::string part;
     while (std::getline(in, part, ',')) {
-        if (part == "U") out.push_back(game::Direction::Up);
-        else if (part == "D") out.push_back(game::Direction::Down);
-        else if (part == "L") out.push_back(game::Direction::Left);
-        else if (part == "R") out.push_back(game::Direction::Right);
+        if (part == "U")
+            out.push_back(game::Direction::Up);
+        else if (part == "D")
+            out.push_back(game::Direction::Down);
+        else if (part == "L")
+            out.push_back(game::Direction::Left);
+        else if (part == "R")
+            out.push_back(game::Direction::Right);
         else {
             error = "unknown swipe '" + part + "': use U, D, L or R, separated by commas";
             return false;

@@ -6,8 +6,8 @@
 namespace app {
 
 struct SimulateOptions {
-    std::string map;      // a .tmj file
-    std::string swipes;   // "R,D,L,U"
+    std::string map;    // a .tmj file
+    std::string swipes; // "R,D,L,U"
     bool json = false;
     // None: a fresh temporary folder, so real progress is never touched. An empty one is refused.
     std::optional<std::string> dataDir;

@@ -81,7 +81,7 @@ bool Simulation::BuildRoom(std::string& error) {
     }
     _player = player;
     _plansSeen = 0;
-    _engine->Frame(eng::Engine::kFixedStep);  // the input gate opens, the figure takes its layer
+    _engine->Frame(eng::Engine::kFixedStep); // the input gate opens, the figure takes its layer
     return true;
 }
 
@@ -91,10 +91,10 @@ void Simulation::RecordPlan() {
     _plansSeen = p->amountOfSwipes();
     for (const game::PlayerMoveStep& step : p->playerMoveSteps()) {
         nlohmann::ordered_json s = {{"target", {Round(step.TargetPosition.x), Round(step.TargetPosition.y)}},
-                            {"state", game::ToString(step.PlayerState)},
-                            {"move", game::ToString(step.MoveType)},
-                            {"floor", step.FloorIndex},
-                            {"object", nullptr}};
+                                    {"state", game::ToString(step.PlayerState)},
+                                    {"move", game::ToString(step.MoveType)},
+                                    {"floor", step.FloorIndex},
+                                    {"object", nullptr}};
         if (step.ObjectToHit) s["object"] = step.ObjectToHit->gameObject()->Name();
         _executed.push_back(std::move(s));
     }
@@ -132,8 +132,8 @@ nlohmann::ordered_json Simulation::ChangedObjects(const std::vector<ObjectState>
     auto describe = [](const ObjectState& s, bool destroyed) {
         nlohmann::ordered_json flags = nlohmann::ordered_json::object();
         for (const auto& [name, on] : s.flags) flags[name] = on;
-        return nlohmann::ordered_json{{"name", s.name},       {"kind", s.kind},         {"cell", {s.cell.x, s.cell.y}},
-                                      {"floor", s.floor},     {"active", s.active},     {"flags", flags},
+        return nlohmann::ordered_json{{"name", s.name},        {"kind", s.kind},     {"cell", {s.cell.x, s.cell.y}},
+                                      {"floor", s.floor},      {"active", s.active}, {"flags", flags},
                                       {"destroyed", destroyed}};
     };
     // By object, so a room of thousands of objects costs no more than a few lookups each.
@@ -183,7 +183,8 @@ nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
         // A figure gone through the exit is hidden while the room slides out: wait for the room.
         // A pushed block keeps the input gate closed until it has stopped.
         game::PlayerMovement* p = _player.Get();
-        if (!p || (p->CanMove && !p->IsDead() && p->gameObject()->activeInHierarchy() && game::InputController::CanMove))
+        if (!p ||
+            (p->CanMove && !p->IsDead() && p->gameObject()->activeInHierarchy() && game::InputController::CanMove))
             break;
     }
     for (auto& s : _executed) steps.push_back(s);
@@ -198,7 +199,11 @@ nlohmann::ordered_json Simulation::Swipe(game::Direction direction) {
 }
 
 nlohmann::ordered_json Simulation::Summary() const {
-    return {{"done", true}, {"swipes", _swipes}, {"deaths", _deaths}, {"coins", _recorder.coins()}, {"exitReached", _exitReached}};
+    return {{"done", true},
+            {"swipes", _swipes},
+            {"deaths", _deaths},
+            {"coins", _recorder.coins()},
+            {"exitReached", _exitReached}};
 }
 
 } // namespace app

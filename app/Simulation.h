@@ -62,7 +62,7 @@ private:
     std::string _mapPath;
     eng::Ref<eng::GameObject> _room;
     eng::Ref<game::PlayerMovement> _player;
-    std::vector<nlohmann::ordered_json> _executed;  // steps as they were planned, object names taken then
+    std::vector<nlohmann::ordered_json> _executed; // steps as they were planned, object names taken then
     int _plansSeen = 0;
     int _swipes = 0;
     int _deaths = 0;

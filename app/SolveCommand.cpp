@@ -75,15 +75,15 @@ int RunSolve(const SolveOptions& options) {
         } else {
             line["reason"] = result.outcome == SolveResult::Outcome::StateLimit    ? "state limit"
                              : result.outcome == SolveResult::Outcome::MemoryLimit ? "memory limit"
-                                                                                     : "unsolvable";
+                                                                                   : "unsolvable";
         }
         line["states"] = result.states;
         line["seconds"] = std::round(result.seconds * 1000.0) / 1000.0;
         std::printf("%s\n", line.dump().c_str());
     } else if (result.solved()) {
-        std::printf("solved%s in %zu swipes: %s\n%lld states explored in %.3f s\n", options.coins ? " with every coin" : "",
-                    result.swipes.size(), SwipeList(result.swipes).c_str(), static_cast<long long>(result.states),
-                    result.seconds);
+        std::printf("solved%s in %zu swipes: %s\n%lld states explored in %.3f s\n",
+                    options.coins ? " with every coin" : "", result.swipes.size(), SwipeList(result.swipes).c_str(),
+                    static_cast<long long>(result.states), result.seconds);
     } else {
         std::printf("%s after %lld states in %.3f s\n",
                     result.outcome == SolveResult::Outcome::StateLimit    ? "state limit reached"

@@ -6,11 +6,11 @@
 namespace app {
 
 struct SolveOptions {
-    std::string map;  // a .tmj file
+    std::string map; // a .tmj file
     bool json = false;
-    bool coins = false;  // the exit with every coin
+    bool coins = false; // the exit with every coin
     std::int64_t maxStates = 1000000;
-    std::string writeHint;  // a hint data file to write from the solution
+    std::string writeHint; // a hint data file to write from the solution
 };
 
 // Finds the fewest swipes through a map: exit code 0 solved, 1 unsolvable or past the state

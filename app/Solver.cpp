@@ -69,7 +69,7 @@ bool Solver::Load(const std::string& mapPath, std::string& error) {
     std::vector<game::Coins*> coins;
     room->gameObject()->GetComponentsInChildren<game::Coins>(coins, true);
     _coinsInMap = static_cast<int>(coins.size());
-    _engine->Frame(eng::Engine::kFixedStep);  // the input gate opens, the figure takes its layer
+    _engine->Frame(eng::Engine::kFixedStep); // the input gate opens, the figure takes its layer
     if (RunToRest() != Outcome::Rest) {
         error = "map '" + mapPath + "' never comes to rest before the first swipe";
         return false;
@@ -195,29 +195,29 @@ SolveResult Solver::SolveByScene(const std::string& mapPath, bool allCoins, std:
     bool outOfMemory = false;
     // Scene states are large: a big room can run out of memory long before its state limit.
     try {
-    for (size_t next = 0; next < nodes.size() && !found && !limited; ++next) {
-        for (game::Direction d : kDirections) {
-            game::RoomState reached;
-            const Outcome outcome = Expand(nodes[next].state, d, reached);
-            if (outcome == Outcome::Exit && (!allCoins || coinsTaken() >= _coinsInMap)) {
-                finish(static_cast<int>(next), FigurePosition(), d);
-                found = true;
-                break;
+        for (size_t next = 0; next < nodes.size() && !found && !limited; ++next) {
+            for (game::Direction d : kDirections) {
+                game::RoomState reached;
+                const Outcome outcome = Expand(nodes[next].state, d, reached);
+                if (outcome == Outcome::Exit && (!allCoins || coinsTaken() >= _coinsInMap)) {
+                    finish(static_cast<int>(next), FigurePosition(), d);
+                    found = true;
+                    break;
+                }
+                if (outcome != Outcome::Rest) continue;
+                std::vector<int>& same = seen[reached.Hash()];
+                bool known = false;
+                for (int index : same)
+                    if (nodes[index].state == reached) known = true;
+                if (known) continue;
+                if (static_cast<std::int64_t>(nodes.size()) >= maxStates) {
+                    limited = true;
+                    break;
+                }
+                same.push_back(static_cast<int>(nodes.size()));
+                nodes.push_back({std::move(reached), static_cast<int>(next), d, FigurePosition()});
             }
-            if (outcome != Outcome::Rest) continue;
-            std::vector<int>& same = seen[reached.Hash()];
-            bool known = false;
-            for (int index : same)
-                if (nodes[index].state == reached) known = true;
-            if (known) continue;
-            if (static_cast<std::int64_t>(nodes.size()) >= maxStates) {
-                limited = true;
-                break;
-            }
-            same.push_back(static_cast<int>(nodes.size()));
-            nodes.push_back({std::move(reached), static_cast<int>(next), d, FigurePosition()});
         }
-    }
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }

@@ -30,7 +30,7 @@ struct SolveResult {
     // The figure's stop points: the start, then where each swipe left it (the last at the exit).
     std::vector<glm::vec3> stops;
     std::int64_t states = 0;
-    int coins = 0;  // coins the map holds
+    int coins = 0; // coins the map holds
     double seconds = 0.0;
     std::string error;
 

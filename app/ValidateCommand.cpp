@@ -27,7 +27,7 @@ namespace app {
 namespace {
 
 struct LevelReport {
-    std::string name;  // "Tourist 3"
+    std::string name; // "Tourist 3"
     std::string theme;
     std::string ideas;
     int par = 0;
@@ -41,12 +41,20 @@ std::string Ideas(game::Room& room) {
     std::set<std::string> kinds;
     std::vector<game::InteractableObject*> objects;
     room.objectManager->gameObject()->GetComponentsInChildren<game::InteractableObject>(objects, true);
-    static const std::pair<const char*, const char*> names[] = {
-        {"MovingBlock", "blocks"},  {"Fence", "fences"},           {"TableObject", "tables"},
-        {"Door", "doors"},          {"LockedDoor", "locked doors"}, {"KeyLockedDoor", "key doors"},
-        {"Key", "keys"},            {"Chest", "chests"},            {"Coins", "coins"},
-        {"Stairs", "stairs"},       {"FloorButton", "floor buttons"}, {"SwitchButton", "switches"},
-        {"WallTorch", "torches"},   {"SinkPad", "sink pads"}};
+    static const std::pair<const char*, const char*> names[] = {{"MovingBlock", "blocks"},
+                                                                {"Fence", "fences"},
+                                                                {"TableObject", "tables"},
+                                                                {"Door", "doors"},
+                                                                {"LockedDoor", "locked doors"},
+                                                                {"KeyLockedDoor", "key doors"},
+                                                                {"Key", "keys"},
+                                                                {"Chest", "chests"},
+                                                                {"Coins", "coins"},
+                                                                {"Stairs", "stairs"},
+                                                                {"FloorButton", "floor buttons"},
+                                                                {"SwitchButton", "switches"},
+                                                                {"WallTorch", "torches"},
+                                                                {"SinkPad", "sink pads"}};
     for (game::InteractableObject* o : objects)
         for (auto [type, idea] : names)
             if (o->TypeName() == type) kinds.insert(idea);
@@ -143,7 +151,8 @@ LevelReport Validate(const game::LevelData& entry, const std::string& theme, int
     if (entry.Par <= 0)
         report.failures.push_back("no Par recorded (the solver's is " + std::to_string(report.par) + ")");
     else if (plain.solved() && entry.Par != report.par)
-        report.failures.push_back("Par " + std::to_string(entry.Par) + " but the solver's is " + std::to_string(report.par));
+        report.failures.push_back("Par " + std::to_string(entry.Par) + " but the solver's is " +
+                                  std::to_string(report.par));
     if (entry.CoinPar <= 0)
         report.failures.push_back("no CoinPar recorded (the solver's is " + std::to_string(report.coinPar) + ")");
     else if (coins.solved() && entry.CoinPar != report.coinPar)

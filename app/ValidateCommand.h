@@ -3,8 +3,8 @@
 namespace app {
 
 struct ValidateOptions {
-    bool catalogue = true;  // every entry of the catalogue (the only set there is yet)
-    bool markdown = false;  // the level table for docs/levels.md instead of the report
+    bool catalogue = true; // every entry of the catalogue (the only set there is yet)
+    bool markdown = false; // the level table for docs/levels.md instead of the report
 };
 
 // Proves every catalogue level: it loads without a warning, holds CoinAmount coins, is solvable

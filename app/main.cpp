@@ -9,9 +9,9 @@
 #include "app/AnalyticsCommand.h"
 #include "app/DataDirOption.h"
 #include "app/HeadlessGame.h"
+#include "app/ModelCheck.h"
 #include "app/PlayCommand.h"
 #include "app/SimulateCommand.h"
-#include "app/ModelCheck.h"
 #include "app/SolveCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedGame.h"
@@ -59,7 +59,8 @@ static int Run(int argc, char** argv) {
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames, "Frames to run headless or before the screenshot (1/60 s each)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--screenshot", screenshot, "Write the picture of the last frame to this PNG file (no display needed)");
+    cli.add_option("--screenshot", screenshot,
+                   "Write the picture of the last frame to this PNG file (no display needed)");
     cli.add_option("--size", size, "The screen for --screenshot, play's shot: steps or the window, WxH in pixels");
     bool exitAfterFirstFrame = false;
     cli.add_flag("--exit-after-first-frame", exitAfterFirstFrame, "Quit once the window shows its first frame");
@@ -97,7 +98,8 @@ static int Run(int argc, char** argv) {
     modelCheckCmd->add_option("--write-rooms", modelCheck.writeRooms, "Only write the random rooms into this folder");
 
     app::ValidateOptions validate;
-    CLI::App* validateCmd = cli.add_subcommand("validate", "Prove every catalogue level solvable, with its par and hint");
+    CLI::App* validateCmd =
+        cli.add_subcommand("validate", "Prove every catalogue level solvable, with its par and hint");
     validateCmd->add_flag("--catalogue", validate.catalogue, "Every entry of the catalogue (the default)");
     validateCmd->add_flag("--markdown", validate.markdown, "Print the level table for docs/levels.md");
 
@@ -155,7 +157,8 @@ static int Run(int argc, char** argv) {
         if (screen.x > 0) play.size = screen;
         return app::RunPlay(play);
     }
-    if (!screenshot.empty()) return app::RunScreenshot(screenshot, frames, screen.x > 0 ? screen : glm::ivec2(1920, 1080));
+    if (!screenshot.empty())
+        return app::RunScreenshot(screenshot, frames, screen.x > 0 ? screen : glm::ivec2(1920, 1080));
     if (headless) return app::RunHeadless(frames);
     app::WindowedOptions window;
     window.size = screen;

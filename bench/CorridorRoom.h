@@ -23,7 +23,7 @@
 
 namespace bench {
 
-inline constexpr int kCorridorCells = 20;  // 19 open cells, then a wall: the 20th step stops against it
+inline constexpr int kCorridorCells = 20; // 19 open cells, then a wall: the 20th step stops against it
 
 // A one-floor room as a level template builds it: Level / Grid with Floor0, Wall0, Lava0 and
 // Objects / Floor0 holding `objects` crates on the rows above the corridor, and the figure at

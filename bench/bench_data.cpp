@@ -49,7 +49,7 @@ public:
 };
 
 constexpr int kGroups = 7;
-constexpr int kPerGroup = 6;  // 1 root + 7 groups + 42 leaves = 50 objects, 100 components
+constexpr int kPerGroup = 6; // 1 root + 7 groups + 42 leaves = 50 objects, 100 components
 
 // "G3", built by appending: GCC 12 warns falsely about "G" + std::string.
 std::string Numbered(const char* prefix, int n) {
@@ -59,9 +59,9 @@ std::string Numbered(const char* prefix, int n) {
 }
 
 json Components(const std::string& label, const std::string& target) {
-    return json::array({{{"type", "Mover"},
-                         {"fields", {{"speed", 2.5}, {"steps", 3}, {"direction", {1, 0, 0}}, {"target", target}}}},
-                        {{"type", "Tag"}, {"fields", {{"label", label}, {"on", true}, {"mover", ":Mover"}}}}});
+    return json::array(
+        {{{"type", "Mover"}, {"fields", {{"speed", 2.5}, {"steps", 3}, {"direction", {1, 0, 0}}, {"target", target}}}},
+         {{"type", "Tag"}, {"fields", {{"label", label}, {"on", true}, {"mover", ":Mover"}}}}});
 }
 
 json FiftyObjects() {

@@ -1,8 +1,8 @@
 // One frame of a room beside an empty frame and beside 40 bare components, in the same run: the
 // room has 40 objects (each with a draw-order group, an animated visual and a reflection) and,
-// in the first case, 10 live effects whose looping particle systems keep a steady number of particles in flight. Then the
-// game scene as it is played (room, figure, HUD, menu, level selection, hint manager, services)
-// beside the same starter room alone with its figure. Heap allocations per frame are counted too.
+// in the first case, 10 live effects whose looping particle systems keep a steady number of particles in flight. Then
+// the game scene as it is played (room, figure, HUD, menu, level selection, hint manager, services) beside the same
+// starter room alone with its figure. Heap allocations per frame are counted too.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,8 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Blueprint.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
@@ -44,7 +44,7 @@ namespace {
 constexpr int kObjects = 40;
 constexpr int kEffects = 10;
 constexpr int kWidth = 10;
-constexpr int kWarmUpFrames = 120;  // long enough for every looping effect to reach its steady count
+constexpr int kWarmUpFrames = 120; // long enough for every looping effect to reach its steady count
 
 // An object as the object templates build one.
 constexpr const char* kObjectJson = R"({
@@ -142,8 +142,8 @@ void RunFrames(benchmark::State& state, const std::unique_ptr<eng::Engine>& engi
     engine->RunFrames(kWarmUpFrames);
     const long long before = bench::Allocations();
     for (auto _ : state) engine->Frame(eng::Engine::kFixedStep);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
-                                                        benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Frame_Empty(benchmark::State& state) {

@@ -43,8 +43,8 @@ using game::PlayerMoveStep;
 constexpr int kPasses = 20;
 
 void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
-                                                       benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Probe_OpenCell(benchmark::State& state) {

@@ -75,7 +75,8 @@ void PlanSwipe(benchmark::State& state, int objects, eng::LogLevel level) {
     const long long allocations = bench::Allocations() - before;
 
     const double lookupStart = ThreadSeconds();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) benchmark::DoNotOptimize(CorridorTileLookups(room));
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+        benchmark::DoNotOptimize(CorridorTileLookups(room));
     const double lookupSeconds = ThreadSeconds() - lookupStart;
 
     const auto iterations = static_cast<double>(state.iterations());

@@ -173,9 +173,12 @@ void BuildRoom() {
     for (int x = -1; x < 13; ++x)
         for (int y = -1; y < 7; ++y) {
             const bool border = x == -1 || y == -1 || x == 12 || y == 6;
-            if (border) wall->SetTile({x, y, 0}, {2, "sprite:tiles/wall"});
-            else if (x == 5 && y < 2) lava->SetTile({x, y, 0}, {3});
-            else floor->SetTile({x, y, 0}, {1, "sprite:tiles/floor"});
+            if (border)
+                wall->SetTile({x, y, 0}, {2, "sprite:tiles/wall"});
+            else if (x == 5 && y < 2)
+                lava->SetTile({x, y, 0}, {3});
+            else
+                floor->SetTile({x, y, 0}, {1, "sprite:tiles/floor"});
         }
 
     const char* sprites[] = {"obj/a", "obj/b", "obj/c", "obj/d"};
@@ -215,7 +218,8 @@ void BuildRoom() {
     eng::RectTransform* bar = Ui("TopBar", hud, {0.5f, 1.0f}, {0, -80}, {0, 160});
     bar->anchorMin = {0, 1};
     bar->anchorMax = {1, 1};
-    bar->gameObject()->AddComponent<eng::Image>()->color = eng::Color(0.12f, 0.13f, 0.2f);  // opaque, as ui/GameMenu draws it
+    bar->gameObject()->AddComponent<eng::Image>()->color =
+        eng::Color(0.12f, 0.13f, 0.2f); // opaque, as ui/GameMenu draws it
     const char* buttons[] = {"Restart", "Levels", "Settings"};
     for (int i = 0; i < 3; ++i) {
         eng::RectTransform* button = Ui(buttons[i], bar->transform(), {i == 0 ? 0.0f : 1.0f, 0.5f},
@@ -248,7 +252,8 @@ public:
         SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, kImage.x, kImage.y, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < kImage.y; ++y)
             for (int x = 0; x < kImage.x; ++x)
-                static_cast<Uint32*>(image->pixels)[y * image->pitch / 4 + x] = 0xff000000u | ((x * 0x10203u) ^ (y * 0x30201u));
+                static_cast<Uint32*>(image->pixels)[y * image->pitch / 4 + x] = 0xff000000u |
+                                                                                ((x * 0x10203u) ^ (y * 0x30201u));
         _texture = SDL_CreateTextureFromSurface(_renderer, image);
         SDL_FreeSurface(image);
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
@@ -282,10 +287,10 @@ void BM_Baseline_Copy390x180To2340x1080(benchmark::State& state) {
     const long long before = bench::Allocations();
     const long long sdlBefore = g_sdlAllocations.load();
     for (auto _ : state) copy.Frame();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
-                                                        benchmark::Counter::kAvgIterations);
-    state.counters["sdl_allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_sdlAllocations.load() - sdlBefore), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["sdl_allocs/frame"] = benchmark::Counter(static_cast<double>(g_sdlAllocations.load() - sdlBefore),
+                                                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Baseline_Copy390x180To2340x1080)->Unit(benchmark::kMillisecond);
 
@@ -338,7 +343,7 @@ void BM_Render_Forge12_Draw(benchmark::State& state) {
     }
     room->GetInteractables();
     auto* camera = Object("Main Camera", {5.0f, 6.0f, -10.0f})->AddComponent<eng::Camera>();
-    camera->gameObject()->AddComponent<game::PixelCamera>()->referenceHeight = 540;  // 12 rows of 32 pixels
+    camera->gameObject()->AddComponent<game::PixelCamera>()->referenceHeight = 540; // 12 rows of 32 pixels
     eng::OffscreenRenderer renderer(kScreen);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         engine->Frame(eng::Engine::kFixedStep);

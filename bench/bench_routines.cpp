@@ -34,7 +34,7 @@ void BM_Frame_1000RoutinesResumed(benchmark::State& state) {
     eng::Engine engine(std::make_unique<eng::HeadlessPlatform>());
     for (int i = 0; i < 1000; ++i) {
         auto* t = eng::GameObject::Create("T")->AddComponent<Ticker>();
-        t->SetEnabled(false);  // no Update: only the routine runs
+        t->SetEnabled(false); // no Update: only the routine runs
         t->StartRoutine(t->EveryFrame());
     }
     engine.Frame(eng::Engine::kFixedStep);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::size_t kFrontier = 200;  // states to expand in turn
+constexpr std::size_t kFrontier = 200; // states to expand in turn
 
 // The game's assets, the commands' scratch data folder and their log: warnings only, here
 // thrown away.
@@ -72,7 +72,8 @@ void BM_Solver_Expand(benchmark::State& state, const char* map) {
         benchmark::DoNotOptimize(solver.Expand(states[(i / 4) % states.size()], kDirections[i % 4], reached));
         ++i;
     }
-    state.counters["states/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frontier"] = static_cast<double>(states.size());
 }
 
@@ -106,7 +107,8 @@ void BM_Simulation_Swipe(benchmark::State& state, const char* map) {
             state.ResumeTiming();
         }
     }
-    state.counters["swipes/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["swipes/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The rules model of a map, read from its room once.
@@ -199,10 +201,10 @@ void BM_Baseline_Search(benchmark::State& state, const char* map) {
     state.counters["states"] = static_cast<double>(states) / static_cast<double>(state.iterations());
 }
 
-#define SOLVER_BENCH(name, map)                              \
-    BENCHMARK_CAPTURE(BM_Solver_Expand, name, map);          \
-    BENCHMARK_CAPTURE(BM_Simulation_Swipe, name, map);       \
-    BENCHMARK_CAPTURE(BM_Model_Search, name, map);           \
+#define SOLVER_BENCH(name, map)                        \
+    BENCHMARK_CAPTURE(BM_Solver_Expand, name, map);    \
+    BENCHMARK_CAPTURE(BM_Simulation_Swipe, name, map); \
+    BENCHMARK_CAPTURE(BM_Model_Search, name, map);     \
     BENCHMARK_CAPTURE(BM_Baseline_Search, name, map)
 
 SOLVER_BENCH(Tourist5, "levels/tourist/Tourist5");

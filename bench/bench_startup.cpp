@@ -74,8 +74,7 @@ Run Spawn(std::vector<std::string> args, std::chrono::milliseconds playFor = {})
     return run;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& command,
-             std::chrono::milliseconds playFor = {}) {
+void Measure(benchmark::State& state, const std::vector<std::string>& command, std::chrono::milliseconds playFor = {}) {
     long peak = 0;
     for (auto _ : state) {
         const Run run = Spawn(command, playFor);

@@ -15,7 +15,8 @@ namespace fuzz {
 namespace {
 
 std::filesystem::path MakeScratch() {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tumbledown-fuzz-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tumbledown-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }

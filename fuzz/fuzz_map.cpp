@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::Simulation simulation;
     std::string error;
     if (!simulation.Load(file, error)) return 0;
-    for (game::Direction d : {game::Direction::Right, game::Direction::Down, game::Direction::Left, game::Direction::Up})
+    for (game::Direction d :
+         {game::Direction::Right, game::Direction::Down, game::Direction::Left, game::Direction::Up})
         simulation.Swipe(d);
     return 0;
 }

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = input.rfind(kSwipes);
     const std::string_view map = input.substr(0, cut);
     std::string swipes = cut == std::string_view::npos ? std::string("RDLURDLU")
-                                                        : std::string(input.substr(cut + kSwipes.size()));
+                                                       : std::string(input.substr(cut + kSwipes.size()));
     if (swipes.size() > kMaxSwipes) swipes.resize(kMaxSwipes);
     const std::string file =
         fuzz::WriteScratch("model.tmj", reinterpret_cast<const std::uint8_t*>(map.data()), map.size()).string();

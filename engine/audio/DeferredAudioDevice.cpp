@@ -47,8 +47,10 @@ void DeferredAudioDevice::Stop(Voice voice) {
     }
     auto it = _early.find(voice);
     if (it == _early.end()) return;
-    if (_device) _device->Stop(it->second.real);
-    else _silent.Stop(it->second.silent);
+    if (_device)
+        _device->Stop(it->second.real);
+    else
+        _silent.Stop(it->second.silent);
     _early.erase(it);
 }
 

@@ -29,8 +29,8 @@ private:
     // A voice given out before Attach. Its id is negative, so it never names a voice of the
     // real device, whose ids are positive.
     struct Early {
-        Voice silent = kNoVoice;  // before Attach
-        Voice real = kNoVoice;    // after Attach, for a loop that went on
+        Voice silent = kNoVoice; // before Attach
+        Voice real = kNoVoice;   // after Attach, for a loop that went on
         Ref<AudioClip> clip;
         bool loop = false;
         float volume = 1.0f;

@@ -68,17 +68,17 @@ private:
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
-    bool _enableDelivered = false;  // OnEnable ran and OnDisable is owed
+    bool _enableDelivered = false; // OnEnable ran and OnDisable is owed
     bool _destroying = false;
-    int _liveIndex = -1;            // slot in the engine's update list
+    int _liveIndex = -1; // slot in the engine's update list
 };
 
 } // namespace eng
 
 // Inside a component class: names the type for the factory and the inspector.
-#define ENG_COMPONENT(Type)                                                                   \
-public:                                                                                       \
-    static constexpr std::string_view kTypeName = #Type;                                      \
+#define ENG_COMPONENT(Type)                              \
+public:                                                  \
+    static constexpr std::string_view kTypeName = #Type; \
     std::string_view TypeName() const override { return kTypeName; }
 
 // Component's lookups are defined there, once GameObject is complete.

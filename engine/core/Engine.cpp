@@ -117,7 +117,7 @@ void Engine::RunStarts() {
         Component* c = ref.Get();
         if (!c || c->_started) continue;
         if (!c->_awoken || !c->isActiveAndEnabled()) {
-            _toStart.push_back(ref);  // starts when it first becomes active
+            _toStart.push_back(ref); // starts when it first becomes active
             continue;
         }
         c->_started = true;

@@ -95,16 +95,16 @@ private:
     TweenManager _tweens;
     std::unique_ptr<Scene> _active;
     Scene _persistent{"DontDestroyOnLoad"};
-    std::vector<Component*> _live;          // update order; null slots are compacted per frame
-    std::vector<uint8_t> _liveSkips;        // per slot of _live: kSkips* of a type without that call
-    bool _liveHasGaps = false;              // a slot was nulled since the last compaction
+    std::vector<Component*> _live;   // update order; null slots are compacted per frame
+    std::vector<uint8_t> _liveSkips; // per slot of _live: kSkips* of a type without that call
+    bool _liveHasGaps = false;       // a slot was nulled since the last compaction
     // The slots of _live still due an Update / a LateUpdate, ascending: a room holds many
     // components with no per-frame work, and the loops should not walk past them every frame.
     std::vector<uint32_t> _updateSlots;
     std::vector<uint32_t> _lateUpdateSlots;
-    uint8_t _slotsStale = 0;                // kSkips* learnt since the lists were last pruned
+    uint8_t _slotsStale = 0; // kSkips* learnt since the lists were last pruned
     std::vector<Ref<Component>> _toStart;
-    std::vector<Ref<Component>> _startBatch;  // RunStarts' working copy of _toStart
+    std::vector<Ref<Component>> _startBatch; // RunStarts' working copy of _toStart
     std::vector<Ref<Object>> _toDestroy;
     int _deferAwake = 0;
     bool _quit = false;

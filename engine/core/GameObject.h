@@ -88,7 +88,7 @@ private:
 
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
-    Scene* _scene = nullptr;  // set on roots only
+    Scene* _scene = nullptr; // set on roots only
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;

@@ -63,10 +63,9 @@ private:
 
 } // namespace eng
 
-#define ENG_LOG_AT(lvl, ...)                                                                   \
-    do {                                                                                       \
-        if (::eng::Log::Enabled(lvl))                                                          \
-            ::eng::Log::Get().log(::eng::Log::ToSpd(lvl), __VA_ARGS__);                        \
+#define ENG_LOG_AT(lvl, ...)                                                                      \
+    do {                                                                                          \
+        if (::eng::Log::Enabled(lvl)) ::eng::Log::Get().log(::eng::Log::ToSpd(lvl), __VA_ARGS__); \
     } while (0)
 #define ENG_LOG_TRACE(...) ENG_LOG_AT(::eng::LogLevel::Trace, __VA_ARGS__)
 #define ENG_LOG_DEBUG(...) ENG_LOG_AT(::eng::LogLevel::Debug, __VA_ARGS__)

@@ -16,7 +16,7 @@ NumberText::Read NumberText::ToDouble(std::string_view text, double& out) {
                             std::isalpha(static_cast<unsigned char>(digits[0]))))
         return Read::NotANumber;
     if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return Read::NotANumber;
-    const std::string copy(text);  // strtod needs the terminator
+    const std::string copy(text); // strtod needs the terminator
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(copy.c_str(), &end);

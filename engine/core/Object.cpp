@@ -6,8 +6,7 @@ namespace {
 int g_nextId = 1;
 }
 
-Object::Object(std::string name)
-    : _name(std::move(name)), _id(g_nextId++), _life(std::make_shared<char>(0)) {}
+Object::Object(std::string name) : _name(std::move(name)), _id(g_nextId++), _life(std::make_shared<char>(0)) {}
 
 Object::~Object() = default;
 

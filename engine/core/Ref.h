@@ -19,8 +19,7 @@ public:
         if (const Object* obj = AsObject(ptr)) _life = obj->LifeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return _life.expired() ? nullptr : _ptr; }
     explicit operator bool() const { return !_life.expired(); }

@@ -21,21 +21,13 @@ glm::mat4 Transform::LocalMatrix() const {
                      glm::vec4(r[2] * _localScale.z, 0.0f), glm::vec4(_localPosition, 1.0f));
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-    return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
-}
+glm::mat4 Transform::LocalToWorld() const { return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix(); }
 
-glm::vec3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
+glm::vec3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-glm::quat Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
-}
+glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 
-glm::vec3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
-}
+glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
 
 // Points go through each level's scale, rotation and offset in turn: the same result as the
 // matrices, at a fraction of the cost on the grid's hot paths.

@@ -36,11 +36,15 @@ public:
         for (auto& [k, v] : j.items()) {
             const std::string at = Join(key, k);
             if (k == "name") {
-                if (v.is_string()) out.name = v.template get<std::string>();
-                else _bp.Report(at, "expected a string");
+                if (v.is_string())
+                    out.name = v.template get<std::string>();
+                else
+                    _bp.Report(at, "expected a string");
             } else if (k == "active") {
-                if (v.is_boolean()) out.active = v.template get<bool>();
-                else _bp.Report(at, "expected true or false");
+                if (v.is_boolean())
+                    out.active = v.template get<bool>();
+                else
+                    _bp.Report(at, "expected true or false");
             } else if (k == "transform") {
                 Transform(v, at, out);
             } else if (k == "components") {
@@ -85,17 +89,24 @@ private:
             const std::string at = Join(key, k);
             float f[3] = {0.0f, 0.0f, 0.0f};
             if (k == "position") {
-                if (ReadFloats(v, f, 3) || ReadFloats(v, f, 2)) out.position = glm::vec3(f[0], f[1], f[2]);
-                else _bp.Report(at, "expected [x, y] or [x, y, z]");
+                if (ReadFloats(v, f, 3) || ReadFloats(v, f, 2))
+                    out.position = glm::vec3(f[0], f[1], f[2]);
+                else
+                    _bp.Report(at, "expected [x, y] or [x, y, z]");
             } else if (k == "rotation") {
                 glm::quat q;
-                if (ReadRotation(v, q)) out.rotation = q;
-                else _bp.Report(at, "expected degrees about z, [x, y, z] Euler degrees or a quaternion [x, y, z, w]");
+                if (ReadRotation(v, q))
+                    out.rotation = q;
+                else
+                    _bp.Report(at, "expected degrees about z, [x, y, z] Euler degrees or a quaternion [x, y, z, w]");
             } else if (k == "scale") {
                 f[2] = 1.0f;
-                if (ReadFloat(v, f[0])) out.scale = glm::vec3(f[0]);
-                else if (ReadFloats(v, f, 3) || ReadFloats(v, f, 2)) out.scale = glm::vec3(f[0], f[1], f[2]);
-                else _bp.Report(at, "expected a number, [x, y] or [x, y, z]");
+                if (ReadFloat(v, f[0]))
+                    out.scale = glm::vec3(f[0]);
+                else if (ReadFloats(v, f, 3) || ReadFloats(v, f, 2))
+                    out.scale = glm::vec3(f[0], f[1], f[2]);
+                else
+                    _bp.Report(at, "expected a number, [x, y] or [x, y, z]");
             } else {
                 _bp.Report(at, "unknown key (expected position, rotation, scale)");
             }
@@ -103,8 +114,10 @@ private:
     }
 
     static json Take(J& value) {
-        if constexpr (std::is_const_v<J>) return value;
-        else return std::move(value);
+        if constexpr (std::is_const_v<J>)
+            return value;
+        else
+            return std::move(value);
     }
 
     void Components(J& j, const std::string& key, BlueprintObject& out) {
@@ -202,8 +215,10 @@ std::shared_ptr<Blueprint> Blueprint::ParseScene(const json& json, std::string s
     auto bp = std::make_shared<Blueprint>(std::move(source), true);
     Parser<const nlohmann::json> parser(*bp);
     for (auto& [k, v] : json.items()) {
-        if (k == "objects") parser.Children(v, "", bp->_roots, "objects");
-        else bp->Report(k, "unknown key (expected objects)");
+        if (k == "objects")
+            parser.Children(v, "", bp->_roots, "objects");
+        else
+            bp->Report(k, "unknown key (expected objects)");
     }
     return bp;
 }

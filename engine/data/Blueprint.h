@@ -17,13 +17,13 @@ struct BlueprintComponent {
     std::string type;
     bool enabled = true;
     nlohmann::json fields = nlohmann::json::object();
-    std::string keyPath;      // "children[0].components[1]", for messages
-    std::string fieldsKey;    // keyPath + ".fields", made once rather than per instance
+    std::string keyPath;   // "children[0].components[1]", for messages
+    std::string fieldsKey; // keyPath + ".fields", made once rather than per instance
 };
 
 // Field values for a component inside a nested template instance.
 struct BlueprintOverride {
-    std::string path;  // "Visual:Animator", relative to the nested instance's root
+    std::string path; // "Visual:Animator", relative to the nested instance's root
     nlohmann::json fields = nlohmann::json::object();
     std::string keyPath;
 };

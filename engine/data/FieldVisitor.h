@@ -49,14 +49,13 @@ struct ComponentType {
 
     template <class T>
     static const ComponentType& Of() {
-        static const ComponentType type{
-            [] {
-                if constexpr (HasComponentTypeName<T>)
-                    return std::string_view(T::kTypeName);
-                else
-                    return std::string_view(typeid(T).name());
-            }(),
-            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+        static const ComponentType type{[] {
+                                            if constexpr (HasComponentTypeName<T>)
+                                                return std::string_view(T::kTypeName);
+                                            else
+                                                return std::string_view(typeid(T).name());
+                                        }(),
+                                        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
         return type;
     }
 };
@@ -133,7 +132,7 @@ public:
     void Resize(std::size_t size) override { _list.resize(size); }
     void VisitElement(FieldVisitor& f, std::string_view name, std::size_t index) override {
         if constexpr (std::is_same_v<T, bool>) {
-            bool element = _list[index];  // vector<bool> hands out proxies, not bool&
+            bool element = _list[index]; // vector<bool> hands out proxies, not bool&
             f(name, element);
             _list[index] = element;
         } else {

@@ -17,9 +17,11 @@ JsonFieldReader::JsonFieldReader(const json& fields, const Blueprint& source, co
     : _fields(fields), _source(source), _scope(scope), _keyPath(keyPath) {}
 
 void JsonFieldReader::MarkUsed(const json* value) {
-    if (WasUsed(value)) return;  // a Reflect naming a field twice must not hide an unknown key
-    if (_usedCount < _used.size()) _used[_usedCount] = value;
-    else _usedMore.push_back(value);
+    if (WasUsed(value)) return; // a Reflect naming a field twice must not hide an unknown key
+    if (_usedCount < _used.size())
+        _used[_usedCount] = value;
+    else
+        _usedMore.push_back(value);
     ++_usedCount;
 }
 
@@ -53,15 +55,16 @@ void JsonFieldReader::Error(std::string_view name, std::string_view message) con
 void JsonFieldReader::ReportUnknownFields(std::string_view typeName) {
     if (!_fields.is_object() || _usedCount == _fields.size()) return;
     for (auto it = _fields.begin(); it != _fields.end(); ++it)
-        if (!WasUsed(&*it))
-            _source.Report(KeyOf(it.key()), fmt::format("{} has no field '{}'", typeName, it.key()));
+        if (!WasUsed(&*it)) _source.Report(KeyOf(it.key()), fmt::format("{} has no field '{}'", typeName, it.key()));
 }
 
 void JsonFieldReader::Visit(std::string_view name, bool& value) {
     const json* j = Take(name);
     if (!j) return;
-    if (j->is_boolean()) value = j->get<bool>();
-    else Error(name, "expected true or false");
+    if (j->is_boolean())
+        value = j->get<bool>();
+    else
+        Error(name, "expected true or false");
 }
 
 void JsonFieldReader::Visit(std::string_view name, int& value) {
@@ -79,8 +82,10 @@ void JsonFieldReader::Visit(std::string_view name, float& value) {
 void JsonFieldReader::Visit(std::string_view name, std::string& value) {
     const json* j = Take(name);
     if (!j) return;
-    if (j->is_string()) value = j->get<std::string>();
-    else Error(name, "expected a string");
+    if (j->is_string())
+        value = j->get<std::string>();
+    else
+        Error(name, "expected a string");
 }
 
 template <class T>
@@ -122,8 +127,10 @@ void JsonFieldReader::Visit(std::string_view name, AnimationCurve& value) {
         ok = ReadFloats((*j)[i], key, 2);
         if (ok) keys.push_back({key[0], key[1]});
     }
-    if (ok) value.SetKeys(std::move(keys));
-    else Error(name, "expected a curve: [[time, value], ...]");
+    if (ok)
+        value.SetKeys(std::move(keys));
+    else
+        Error(name, "expected a curve: [[time, value], ...]");
 }
 
 bool JsonFieldReader::ReadObject(std::string_view name, GameObject*& out, bool& cleared) {
@@ -156,15 +163,19 @@ bool JsonFieldReader::ReadObject(std::string_view name, GameObject*& out, bool& 
 void JsonFieldReader::Visit(std::string_view name, Ref<GameObject>& value) {
     GameObject* go = nullptr;
     bool cleared = false;
-    if (ReadObject(name, go, cleared)) value = go;
-    else if (cleared) value = nullptr;
+    if (ReadObject(name, go, cleared))
+        value = go;
+    else if (cleared)
+        value = nullptr;
 }
 
 void JsonFieldReader::Visit(std::string_view name, Ref<Transform>& value) {
     GameObject* go = nullptr;
     bool cleared = false;
-    if (ReadObject(name, go, cleared)) value = go->transform();
-    else if (cleared) value = nullptr;
+    if (ReadObject(name, go, cleared))
+        value = go->transform();
+    else if (cleared)
+        value = nullptr;
 }
 
 void JsonFieldReader::VisitComponent(std::string_view name, Ref<Component>& value, const ComponentType& type) {
@@ -180,8 +191,10 @@ void JsonFieldReader::VisitComponent(std::string_view name, Ref<Component>& valu
     }
     PathTarget target;
     std::string error;
-    if (ObjectPath::Resolve(j->get_ref<const std::string&>(), _scope, target, error, &type)) value = target.component;
-    else Error(name, error);
+    if (ObjectPath::Resolve(j->get_ref<const std::string&>(), _scope, target, error, &type))
+        value = target.component;
+    else
+        Error(name, error);
 }
 
 void JsonFieldReader::VisitEnum(std::string_view name, long long& value, std::span<const EnumEntry> table) {
@@ -282,10 +295,14 @@ void JsonFieldReader::Visit(std::string_view name, ConfigurableEvent& value) {
             } else if (k == "arg") {
                 int n = 0;
                 float f = 0.0f;
-                if (v.is_boolean()) argument = v.get<bool>();
-                else if (v.is_number_integer() && ReadInt(v, n)) argument = n;
-                else if (ReadFloat(v, f)) argument = f;
-                else if (v.is_string()) argument = v.get<std::string>();
+                if (v.is_boolean())
+                    argument = v.get<bool>();
+                else if (v.is_number_integer() && ReadInt(v, n))
+                    argument = n;
+                else if (ReadFloat(v, f))
+                    argument = f;
+                else if (v.is_string())
+                    argument = v.get<std::string>();
                 else if (!v.is_null()) {
                     _source.Report(at + ".arg", "expected true/false, a number or a string");
                     ok = false;

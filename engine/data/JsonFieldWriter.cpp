@@ -18,8 +18,10 @@ RefNamer PathNamer(const Transform* root) {
 }
 
 void JsonFieldWriter::Put(std::string_view name, json value) {
-    if (_list) _list->push_back(std::move(value));
-    else _out[std::string(name)] = std::move(value);
+    if (_list)
+        _list->push_back(std::move(value));
+    else
+        _out[std::string(name)] = std::move(value);
 }
 
 void JsonFieldWriter::Visit(std::string_view name, bool& value) { Put(name, value); }
@@ -58,12 +60,14 @@ void JsonFieldWriter::VisitEnum(std::string_view name, long long& value, std::sp
             Put(name, std::string(entry.name));
             return;
         }
-    Put(name, value);  // not in the table: the number, so a dump still shows it
+    Put(name, value); // not in the table: the number, so a dump still shows it
 }
 
 void JsonFieldWriter::VisitAsset(std::string_view name, Ref<Asset>& value, AssetKind) {
-    if (Asset* asset = value.Get()) Put(name, asset->Reference());
-    else Put(name, nullptr);
+    if (Asset* asset = value.Get())
+        Put(name, asset->Reference());
+    else
+        Put(name, nullptr);
 }
 
 void JsonFieldWriter::VisitList(std::string_view name, ListAccess& list) {
@@ -82,8 +86,10 @@ void JsonFieldWriter::Visit(std::string_view name, ConfigurableEvent& value) {
         std::visit(
             [&](const auto& arg) {
                 using A = std::decay_t<decltype(arg)>;
-                if constexpr (std::is_same_v<A, float>) call["arg"] = FloatJson(arg);
-                else if constexpr (!std::is_same_v<A, std::monostate>) call["arg"] = arg;
+                if constexpr (std::is_same_v<A, float>)
+                    call["arg"] = FloatJson(arg);
+                else if constexpr (!std::is_same_v<A, std::monostate>)
+                    call["arg"] = arg;
             },
             entry.argument);
         calls.push_back(std::move(call));

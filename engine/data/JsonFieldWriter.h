@@ -43,7 +43,7 @@ private:
 
     RefNamer _namer;
     nlohmann::json _out = nlohmann::json::object();
-    nlohmann::json* _list = nullptr;  // inside a list, elements go here
+    nlohmann::json* _list = nullptr; // inside a list, elements go here
 };
 
 // A component's fields, references relative to `root` (null: every path from its scene).

@@ -124,14 +124,13 @@ FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t ma
     return FileReadResult::Ok;
 }
 
-bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source,
-               int maxDepth) {
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error, std::string_view source, int maxDepth) {
     bool tooDeep = false;
     // The parser keeps its own stack, so it is the later readers the limit protects.
     const nlohmann::json::parser_callback_t limit = [&](int depth, nlohmann::json::parse_event_t event,
                                                         nlohmann::json&) {
         if (depth >= maxDepth && (event == nlohmann::json::parse_event_t::object_start ||
-                                 event == nlohmann::json::parse_event_t::array_start)) {
+                                  event == nlohmann::json::parse_event_t::array_start)) {
             tooDeep = true;
             throw std::length_error("too deep");
         }

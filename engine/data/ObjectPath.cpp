@@ -48,8 +48,10 @@ Transform* FindObject(std::string_view path, const PathScope& scope, std::string
         if (!found) error = "a scene has no root object: name one";
         return found;
     }
-    if (scope.root) found = scope.root->Find(path);
-    else if (scope.roots) found = FindAmong(*scope.roots, path);
+    if (scope.root)
+        found = scope.root->Find(path);
+    else if (scope.roots)
+        found = FindAmong(*scope.roots, path);
     if (!found) error = fmt::format("no object at '{}'", path);
     return found;
 }

@@ -68,12 +68,10 @@ private:
 
     template <class T>
     static void Add(std::string name, Param param, std::function<void(T&, const Argument&)> call) {
-        AddErased(std::move(name), Operation{std::type_index(typeid(T)),
-                                             [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; },
-                                             param,
-                                             [call = std::move(call)](Object& o, const Argument& a) {
-                                                 call(dynamic_cast<T&>(o), a);
-                                             }});
+        AddErased(std::move(name),
+                  Operation{std::type_index(typeid(T)),
+                            [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; }, param,
+                            [call = std::move(call)](Object& o, const Argument& a) { call(dynamic_cast<T&>(o), a); }});
     }
     static void AddErased(std::string name, Operation operation);
     static const Operation* Find(const Object& target, std::string_view operation);

@@ -159,7 +159,8 @@ bool ReadAtlasSprite(const nlohmann::json& j, glm::ivec2 picture, Sprite::Animat
     for (size_t i = 0; i < frames->size(); ++i) {
         SpriteFrame& frame = out.frames.emplace_back();
         if (!ReadFrame((*frames)[i], picture, frame))
-            return fail(fmt::format("frames[{}]: expected [x, y, w, h] inside the {}x{} picture", i, picture.x, picture.y));
+            return fail(
+                fmt::format("frames[{}]: expected [x, y, w, h] inside the {}x{} picture", i, picture.x, picture.y));
     }
     if (const auto fps = j.find("fps"); fps != j.end()) {
         if (!fps->is_number() || !(fps->get<double>() > 0.0) || fps->get<double>() > 1000.0)
@@ -231,7 +232,7 @@ bool StripPrefix(AssetKind kind, std::string_view& name, std::string& error) {
     const size_t colon = name.find(':');
     if (colon == std::string_view::npos) return true;
     auto prefixed = AssetKindFromPrefix(name.substr(0, colon));
-    if (!prefixed) return true;  // not a kind: IsSafeName refuses the colon
+    if (!prefixed) return true; // not a kind: IsSafeName refuses the colon
     if (*prefixed != kind) {
         error = fmt::format("'{}' is not a {}", name, AssetKindPrefix(kind));
         return false;

@@ -26,7 +26,7 @@ public:
         std::vector<SpriteFrame> frames;
         float fps = kDefaultFps;
         bool loop = false;
-        glm::vec2 pivot{0.0f};  // in pixels from the frame's top left
+        glm::vec2 pivot{0.0f}; // in pixels from the frame's top left
     };
 
     // A whole picture of `size`: one frame, the pivot in its centre.

@@ -39,24 +39,23 @@ private:
         Component* component;
         const nlohmann::json* fields;
         const Blueprint* source;
-        const std::string* keyPath;  // lives in the blueprint
+        const std::string* keyPath; // lives in the blueprint
         const PathScope* scope;
     };
 
     GameObject* BuildObject(const BlueprintObject& bp, const Blueprint& source, Transform* parent, PathScope& scope,
                             bool scopeRoot, bool record);
-    GameObject* BuildInstance(const BlueprintObject& bp, const Blueprint& source, Transform* parent,
-                              PathScope& scope);
+    GameObject* BuildInstance(const BlueprintObject& bp, const Blueprint& source, Transform* parent, PathScope& scope);
     void AddComponents(GameObject& go, const std::vector<BlueprintComponent>& list, const Blueprint& source,
                        const PathScope& scope, bool record);
     PathScope& NewScope();
     void ApplyFields();
 
-    std::deque<PathScope> _scopes;  // jobs point into it: a deque keeps addresses
+    std::deque<PathScope> _scopes; // jobs point into it: a deque keeps addresses
     std::vector<FieldJob> _jobs;
     std::vector<Transform*> _sceneRoots;
     std::vector<std::shared_ptr<const Blueprint>> _nested;
-    std::vector<const Blueprint*> _instancing;  // templates being built, to stop one including itself
+    std::vector<const Blueprint*> _instancing; // templates being built, to stop one including itself
     std::function<bool(std::string_view, PathTarget&)> _tokens;
     std::vector<GameObject*> _objects;
     std::vector<Component*> _components;

@@ -12,10 +12,10 @@ namespace eng {
 struct InputEvents {
     std::vector<KeyCode> keysPressed;
     std::vector<KeyCode> keysReleased;
-    bool pointerPressed = false;   // primary button or first touch went down
+    bool pointerPressed = false; // primary button or first touch went down
     bool pointerReleased = false;
     bool hasPointerPosition = false;
-    glm::vec2 pointerPosition{0.0f};  // screen pixels, y up from the bottom-left
+    glm::vec2 pointerPosition{0.0f}; // screen pixels, y up from the bottom-left
     bool quit = false;
 };
 

@@ -6,8 +6,8 @@ namespace eng {
 
 // What the program's loop does after a frame.
 enum class LoopStep {
-    Continue,  // the next frame at the display's pace
-    Idle,      // nothing to show (a minimised window): the desktop rests a little first
+    Continue, // the next frame at the display's pace
+    Idle,     // nothing to show (a minimised window): the desktop rests a little first
     Stop,
 };
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/NumberText.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -69,14 +69,17 @@ void Animator::ParseParameter(const std::string& text) {
     std::string_view rest = entry.substr(colon + 1);
     const auto equals = rest.find('=');
     const std::string_view type = Trim(rest.substr(0, equals));
-    const std::string_view value = equals == std::string_view::npos ? std::string_view{} : Trim(rest.substr(equals + 1));
+    const std::string_view value = equals == std::string_view::npos ? std::string_view{}
+                                                                    : Trim(rest.substr(equals + 1));
 
     Parameter p{std::string(name), ParameterType::Float};
     float number = 0.0f;
     if (type == "bool") {
         p.type = ParameterType::Bool;
-        if (value == "true") p.boolValue = true;
-        else if (!value.empty() && value != "false") return LogFault(text, "a bool starts as true or false");
+        if (value == "true")
+            p.boolValue = true;
+        else if (!value.empty() && value != "false")
+            return LogFault(text, "a bool starts as true or false");
     } else if (type == "float") {
         if (!value.empty() && !NumberText::ToFloat(value, p.floatValue)) return LogFault(text, "not a number");
     } else if (type == "int") {
@@ -113,7 +116,8 @@ void Animator::ParseTransition(const std::string& text) {
         if (!ParseCondition(Trim(conditions.substr(0, andPos)), c, error)) return LogFault(text, error);
         t.conditions.push_back(c);
         conditions = andPos == std::string_view::npos ? std::string_view{} : Trim(conditions.substr(andPos + 2));
-        if (andPos != std::string_view::npos && conditions.empty()) return LogFault(text, "a condition is missing after &&");
+        if (andPos != std::string_view::npos && conditions.empty())
+            return LogFault(text, "a condition is missing after &&");
     }
     _transitions.push_back(std::move(t));
 }
@@ -123,7 +127,8 @@ bool Animator::ParseCondition(std::string_view text, Condition& out, std::string
         std::string_view symbol;
         Test test;
     };
-    static constexpr Op kOps[] = {{"!=", Test::NotEqual}, {"==", Test::Equals}, {">", Test::Greater}, {"<", Test::Less}};
+    static constexpr Op kOps[] = {
+        {"!=", Test::NotEqual}, {"==", Test::Equals}, {">", Test::Greater}, {"<", Test::Less}};
     std::string_view name = text;
     out.test = Test::IsTrue;
     out.threshold = 0.0f;
@@ -157,9 +162,7 @@ bool Animator::ParseCondition(std::string_view text, Condition& out, std::string
     case Test::Greater:
     case Test::Less: fits = type == ParameterType::Float || type == ParameterType::Int; break;
     case Test::Equals:
-    case Test::NotEqual:
-        fits = type == ParameterType::Int && out.threshold == std::trunc(out.threshold);
-        break;
+    case Test::NotEqual: fits = type == ParameterType::Int && out.threshold == std::trunc(out.threshold); break;
     }
     if (!fits) error = fmt::format("'{}' does not fit a {}", text, ParameterTypeName(type));
     return fits;

@@ -62,7 +62,7 @@ private:
         ParameterType type;
         float floatValue = 0.0f;
         int intValue = 0;
-        bool boolValue = false;  // bools and triggers
+        bool boolValue = false; // bools and triggers
     };
     enum class Test { IsTrue, IsFalse, Greater, Less, Equals, NotEqual };
     struct Condition {
@@ -71,7 +71,7 @@ private:
         float threshold;
     };
     struct Transition {
-        int from;  // kAnyState for "Any"
+        int from; // kAnyState for "Any"
         int to;
         std::vector<Condition> conditions;
     };
@@ -90,7 +90,7 @@ private:
     void LogFault(std::string_view entry, std::string_view problem) const;
 
     std::vector<Parameter> _parameters;
-    std::vector<std::string> _stateNames;  // as of the last Rebuild
+    std::vector<std::string> _stateNames; // as of the last Rebuild
     std::vector<Transition> _transitions;
     int _state = -1;
     // The last look found no transition to take and neither the state nor a parameter has

@@ -14,7 +14,7 @@ namespace eng {
 namespace {
 // A zero or negative duration would start a new cycle every frame.
 constexpr float kShortestCycle = 0.001f;
-}
+} // namespace
 
 void ParticleSystem::Reflect(FieldVisitor& f) {
     f("duration", duration);

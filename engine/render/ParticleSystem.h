@@ -71,7 +71,7 @@ private:
     bool _playing = false;
     bool _emitting = false;
     float _cycleTime = 0.0f;
-    float _toEmit = 0.0f;  // fractional particles carried from frame to frame
+    float _toEmit = 0.0f; // fractional particles carried from frame to frame
 };
 
 } // namespace eng

@@ -48,8 +48,7 @@ bool SortingLayers::LoadFromJson(const nlohmann::json& project, std::string_view
             }
             const std::string& name = entry.get_ref<const std::string&>();
             if (IndexOf(name) >= 0) {
-                ENG_LOG_ERROR("{}: sortingLayers[{}]: '{}' is listed twice; the first place counts", source, i,
-                              name);
+                ENG_LOG_ERROR("{}: sortingLayers[{}]: '{}' is listed twice; the first place counts", source, i, name);
                 ok = false;
                 continue;
             }

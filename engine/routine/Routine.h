@@ -24,7 +24,7 @@ public:
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+        std::coroutine_handle<> continuation; // the routine awaiting this one, if nested
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

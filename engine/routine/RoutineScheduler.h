@@ -14,7 +14,7 @@ class Component;
 struct RoutineState {
     Component* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> current;  // the innermost suspended routine
+    std::coroutine_handle<> current; // the innermost suspended routine
     RoutineWait wait = RoutineWait::None;
     double wakeAt = 0.0;
     int suspendedFrame = -1;
@@ -46,7 +46,7 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<RoutineState>> _states;
-    bool _resuming = false;  // ResumeAll walks _states by index: no compaction meanwhile
+    bool _resuming = false; // ResumeAll walks _states by index: no compaction meanwhile
 };
 
 } // namespace eng

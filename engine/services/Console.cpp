@@ -140,7 +140,8 @@ std::string Console::Execute(std::string_view line) {
     if (!output.empty()) _history.push_back(output);
     // Only the latest lines are worth scrolling back to.
     if (_history.size() > kHistoryLimit)
-        _history.erase(_history.begin(), _history.begin() + static_cast<std::ptrdiff_t>(_history.size() - kHistoryLimit));
+        _history.erase(_history.begin(),
+                       _history.begin() + static_cast<std::ptrdiff_t>(_history.size() - kHistoryLimit));
     return output;
 }
 
@@ -163,13 +164,15 @@ void Console::Close() {
 
 std::vector<ConsoleCommand> Console::SampleCommands() {
     return {
-        {"echo", "echo <text>: prints the text back", [](const std::vector<std::string>& args) { return Join(args, 0); }},
+        {"echo", "echo <text>: prints the text back",
+         [](const std::vector<std::string>& args) { return Join(args, 0); }},
         {"add", "add <number> ...: prints the sum",
          [](const std::vector<std::string>& args) -> std::string {
              double sum = 0.0;
              for (auto& arg : args) {
                  double value = 0.0;
-                 if (NumberText::ToDouble(arg, value) != NumberText::Read::Ok) return fmt::format("not a number: '{}'", arg);
+                 if (NumberText::ToDouble(arg, value) != NumberText::Read::Ok)
+                     return fmt::format("not a number: '{}'", arg);
                  sum += value;
              }
              return fmt::format("{}", sum);

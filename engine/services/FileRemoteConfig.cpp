@@ -52,7 +52,8 @@ std::optional<std::int32_t> AsInt32(const json& value) {
 } // namespace
 
 FileRemoteConfig::FileRemoteConfig(fs::path remoteFile, json defaults)
-    : _remoteFile(std::move(remoteFile)), _defaults(defaults.is_object() ? std::move(defaults) : json::object()),
+    : _remoteFile(std::move(remoteFile)),
+      _defaults(defaults.is_object() ? std::move(defaults) : json::object()),
       _values(_defaults) {}
 
 fs::path FileRemoteConfig::CacheFile() { return DataFolder::Path() / kCacheFileName; }

@@ -19,8 +19,7 @@ public:
     static constexpr const char* kCacheFileName = "remote-config-cache.json";
 
     // An empty remoteFile means there is no server: fetches go to the cache straight away.
-    explicit FileRemoteConfig(std::filesystem::path remoteFile,
-                              nlohmann::json defaults = nlohmann::json::object());
+    explicit FileRemoteConfig(std::filesystem::path remoteFile, nlohmann::json defaults = nlohmann::json::object());
 
     // Reads now and tells the subscribers.
     ConfigOrigin Fetch();

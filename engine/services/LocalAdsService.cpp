@@ -7,8 +7,7 @@
 
 namespace eng {
 
-LocalAdsService::LocalAdsService(std::map<std::string, AdPlacement> placements)
-    : _placements(std::move(placements)) {}
+LocalAdsService::LocalAdsService(std::map<std::string, AdPlacement> placements) : _placements(std::move(placements)) {}
 
 void LocalAdsService::Initialize(const std::string& /*gameId*/, bool testMode) {
     // The game initialises again with every game scene; the first call counts.

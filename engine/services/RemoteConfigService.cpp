@@ -20,8 +20,8 @@ void RemoteConfigService::NotifyFetchCompleted(const ConfigResponse& response) {
     ids.reserve(_subscribers.size());
     for (const Subscriber& s : _subscribers) ids.push_back(s.id);
     for (const SubscriptionId id : ids) {
-        const auto it = std::find_if(_subscribers.begin(), _subscribers.end(),
-                                     [id](const Subscriber& s) { return s.id == id; });
+        const auto it =
+            std::find_if(_subscribers.begin(), _subscribers.end(), [id](const Subscriber& s) { return s.id == id; });
         if (it == _subscribers.end() || !it->handler) continue;
         // A copy: the handler may unsubscribe itself and so destroy the original.
         const CompletedHandler handler = it->handler;

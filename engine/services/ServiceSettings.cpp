@@ -21,8 +21,7 @@ const json* ChildObject(const json& parent, const char* key, std::string_view so
 }
 
 // Values stay out of the log: some of them are keys.
-void ReadText(const json& parent, const char* key, std::string& out, std::string_view source,
-              const std::string& path) {
+void ReadText(const json& parent, const char* key, std::string& out, std::string_view source, const std::string& path) {
     const auto it = parent.find(key);
     if (it == parent.end()) return;
     if (it->is_string())

@@ -63,9 +63,7 @@ std::shared_ptr<AnalyticsService> Services::Analytics() {
 
 void Services::SetAds(std::shared_ptr<AdsService> service) { S().ads = std::move(service); }
 
-void Services::SetRemoteConfig(std::shared_ptr<RemoteConfigService> service) {
-    S().remoteConfig = std::move(service);
-}
+void Services::SetRemoteConfig(std::shared_ptr<RemoteConfigService> service) { S().remoteConfig = std::move(service); }
 
 void Services::SetAnalytics(std::shared_ptr<AnalyticsService> service) { S().analytics = std::move(service); }
 

@@ -45,8 +45,7 @@ std::int64_t NowMs() {
 
 bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
     // The length is given, so a NUL inside the text is stored too.
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-           SQLITE_OK;
+    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
 }
 
 // Runs a statement that returns no rows and readies it for the next use; SQLITE_DONE when it ran.
@@ -107,7 +106,8 @@ void SqliteAnalyticsStore::Initialize(const std::string& /*apiKey*/, const Analy
     // never goes into the log or the database.
     _initialized = true;
     _options = options;
-    if (_holding) _openWhenReleased = true;
+    if (_holding)
+        _openWhenReleased = true;
     else if (Open(kLockWaitMs))
         ENG_LOG_INFO("Analytics: recording events in {}", _openFile.string());
 }
@@ -120,9 +120,7 @@ void SqliteAnalyticsStore::ReleaseWrites() {
     WriteHeld(kLockWaitMs);
 }
 
-AnalyticsEventStatus SqliteAnalyticsStore::LogEvent(const std::string& eventName) {
-    return Record(eventName, nullptr);
-}
+AnalyticsEventStatus SqliteAnalyticsStore::LogEvent(const std::string& eventName) { return Record(eventName, nullptr); }
 
 AnalyticsEventStatus SqliteAnalyticsStore::LogEvent(const std::string& eventName, const EventParameters& parameters) {
     return Record(eventName, &parameters);
@@ -188,19 +186,19 @@ SqliteAnalyticsStore::WriteResult SqliteAnalyticsStore::Write(const HeldEvent& e
     int rc = StepDone(_begin);
     if (rc == SQLITE_DONE) {
         rc = sqlite3_bind_int64(_insertEvent, 1, event.recordedAtMs) == SQLITE_OK &&
-                BindText(_insertEvent, 2, event.name)
-            ? StepDone(_insertEvent)
-            : SQLITE_ERROR;
+                     BindText(_insertEvent, 2, event.name)
+                 ? StepDone(_insertEvent)
+                 : SQLITE_ERROR;
     }
     if (rc == SQLITE_DONE && parameters) {
         const sqlite3_int64 eventId = sqlite3_last_insert_rowid(_db);
         int position = 0;
         for (const auto& [name, value] : *parameters) {
             rc = sqlite3_bind_int64(_insertParameter, 1, eventId) == SQLITE_OK &&
-                    sqlite3_bind_int(_insertParameter, 2, position++) == SQLITE_OK &&
-                    BindText(_insertParameter, 3, name) && BindText(_insertParameter, 4, value)
-                ? StepDone(_insertParameter)
-                : SQLITE_ERROR;
+                         sqlite3_bind_int(_insertParameter, 2, position++) == SQLITE_OK &&
+                         BindText(_insertParameter, 3, name) && BindText(_insertParameter, 4, value)
+                     ? StepDone(_insertParameter)
+                     : SQLITE_ERROR;
             if (rc != SQLITE_DONE) break;
         }
     }
@@ -278,8 +276,7 @@ bool SqliteAnalyticsStore::OpenAt(const fs::path& file, int lockWaitMs, bool ret
     // Logged once per file, so a full disk does not flood the log with every event.
     if (_reportedOpenFailure != file) {
         _reportedOpenFailure = file;
-        ENG_LOG_ERROR("Analytics: cannot open {}: {}", file.string(),
-                      _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        ENG_LOG_ERROR("Analytics: cannot open {}: {}", file.string(), _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
     }
     return false;
 }

@@ -57,7 +57,7 @@ public:
 
     struct StoredEvent {
         std::int64_t id = 0;
-        std::int64_t recordedAtMs = 0;  // since the Unix epoch
+        std::int64_t recordedAtMs = 0; // since the Unix epoch
         std::string name;
         std::vector<std::pair<std::string, std::string>> parameters;
     };
@@ -98,7 +98,7 @@ private:
     // Held until ReleaseWrites, or while the database is locked.
     std::vector<HeldEvent> _held;
     bool _openLocked = false;                 // the last open failed on a lock
-    std::optional<std::int64_t> _lockMetAtMs;  // when a lock last stopped a write
+    std::optional<std::int64_t> _lockMetAtMs; // when a lock last stopped a write
     bool _reportedNotInitialized = false;
     std::filesystem::path _reportedOpenFailure;
     AnalyticsOptions _options;

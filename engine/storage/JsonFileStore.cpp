@@ -276,8 +276,7 @@ bool JsonFileStore::Save() {
     if (_fileTrusted && fs::exists(_file, ec)) {
         const fs::path backup = WithSuffix(_file, ".bak");
         if (!KeepCopy(_file, backup, problem))
-            ENG_LOG_WARN("{}: the previous copy could not be kept as {}: {}", _file.string(), backup.string(),
-                         problem);
+            ENG_LOG_WARN("{}: the previous copy could not be kept as {}: {}", _file.string(), backup.string(), problem);
     }
     fs::rename(temp, _file, ec);
     if (ec) {
@@ -294,8 +293,7 @@ bool JsonFileStore::Save() {
     return true;
 }
 
-bool JsonFileStore::RecoverDamaged(const std::string& reason,
-                                   const std::function<bool(const JsonFileStore&)>& sound) {
+bool JsonFileStore::RecoverDamaged(const std::string& reason, const std::function<bool(const JsonFileStore&)>& sound) {
     _fileTrusted = false;
     if (!_loadedFrom.empty()) {
         const fs::path aside = WithSuffix(_loadedFrom, ".corrupt");
@@ -316,7 +314,8 @@ bool JsonFileStore::RecoverDamaged(const std::string& reason,
     if (!sound(*this)) {
         std::swap(_data, loaded);
         _reportedKeys.clear();
-        ENG_LOG_WARN("{}: the backup {} holds nothing sound either; reading what is usable", _file.string(), backup.string());
+        ENG_LOG_WARN("{}: the backup {} holds nothing sound either; reading what is usable", _file.string(),
+                     backup.string());
         return false;
     }
     _loadedFrom = backup;
@@ -376,8 +375,7 @@ void JsonFileStore::Clear() {
     _reportedKeys.clear();
 }
 
-void JsonFileStore::ReportWrongType(const std::string& key, const nlohmann::json& value,
-                                    const char* expected) const {
+void JsonFileStore::ReportWrongType(const std::string& key, const nlohmann::json& value, const char* expected) const {
     if (!_reportedKeys.insert(key).second) return;
     ENG_LOG_WARN("{}: key \"{}\" holds {}, expected {}; using the default", _file.string(), key, Describe(value),
                  expected);

@@ -53,9 +53,7 @@ std::int32_t SaveFile::LoadInt(const std::string& key, std::int32_t def) { retur
 
 bool SaveFile::LoadBool(const std::string& key, bool def) { return Store().GetBool(key, def); }
 
-std::string SaveFile::LoadString(const std::string& key, const std::string& def) {
-    return Store().GetString(key, def);
-}
+std::string SaveFile::LoadString(const std::string& key, const std::string& def) { return Store().GetString(key, def); }
 
 bool SaveFile::KeyExists(const std::string& key) { return Store().Has(key); }
 

@@ -1,9 +1,9 @@
 #include "engine/tilemap/TiledImporter.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -45,8 +45,8 @@ struct FieldInfo {
     std::vector<std::string> enumNames;
     const ComponentType* componentType = nullptr;
     AssetKind assetKind = AssetKind::Data;
-    int components = 0;  // of a vector
-    std::string_view what;  // for the kinds a property cannot set
+    int components = 0;    // of a vector
+    std::string_view what; // for the kinds a property cannot set
 };
 
 // Lists a component's fields by kind.
@@ -123,7 +123,7 @@ private:
 
 // The component types on a template's root, in the order an instance gets them.
 struct TemplateInfo {
-    std::string error;  // empty when it loaded
+    std::string error; // empty when it loaded
     std::vector<std::string> components;
 };
 
@@ -252,7 +252,7 @@ std::optional<json> ParseVector(std::string_view text, int count, std::string& e
 
 // Whom properties set: the component types on one object, in order.
 struct Target {
-    std::string owner;  // "template 'objects/Coin'", "the layer", "the room"
+    std::string owner; // "template 'objects/Coin'", "the layer", "the room"
     std::vector<std::string> components;
 };
 
@@ -267,7 +267,7 @@ private:
     struct ObjectEntry {
         std::string path;                   // from the room's root
         std::string where;                  // "layer 'Objects0': object 7 'Coin'"
-        const TemplateInfo* info = nullptr;  // null: left out
+        const TemplateInfo* info = nullptr; // null: left out
     };
     struct Container {
         const TiledLayer* layer = nullptr;
@@ -322,14 +322,15 @@ private:
     std::map<int, const ObjectEntry*> _byId;
     // Room paths of the list families' layers by number, stand-ins included.
     std::map<std::string, std::map<int, std::string>> _familyPaths;
-    std::map<std::string, std::string> _pathByTiledName;  // the first layer of each name
+    std::map<std::string, std::string> _pathByTiledName; // the first layer of each name
     std::map<uint32_t, std::string> _sprites;
 };
 
 void Converter::CollectFamilies() {
     auto add = [&](const std::vector<TiledComponentRule>& rules) {
         for (const TiledComponentRule& rule : rules)
-            for (const auto& [field, reference] : rule.layerLists) _listFamilies.insert(SplitComponent(reference).first);
+            for (const auto& [field, reference] : rule.layerLists)
+                _listFamilies.insert(SplitComponent(reference).first);
     };
     add(_rules.gridComponents);
     add(_rules.objectsComponents);
@@ -436,7 +437,7 @@ void Converter::IndexObjects() {
         const auto& objects = container.layer->objects;
         for (size_t i = 0; i < objects.size(); ++i) {
             const TiledObject& o = objects[i];
-            const std::string label = !o.name.empty() ? fmt::format(" '{}'", o.name)
+            const std::string label = !o.name.empty()        ? fmt::format(" '{}'", o.name)
                                       : !o.className.empty() ? fmt::format(" ({})", o.className)
                                                              : std::string{};
             ObjectEntry entry;
@@ -452,8 +453,10 @@ void Converter::IndexObjects() {
             } else {
                 const std::string name = _rules.objectTemplatePrefix + o.className;
                 const TemplateInfo& info = _templates.Get(name);
-                if (info.error.empty()) entry.info = &info;
-                else Report(entry.where, fmt::format("class '{}': {}; left out", o.className, info.error));
+                if (info.error.empty())
+                    entry.info = &info;
+                else
+                    Report(entry.where, fmt::format("class '{}': {}; left out", o.className, info.error));
             }
             list.push_back(std::move(entry));
         }
@@ -468,10 +471,8 @@ json Converter::LayerObject(const TiledLayer& layer, const std::string& tiledPat
                             Siblings& siblings) {
     const std::string where = fmt::format("layer '{}'", tiledPath);
     switch (layer.kind) {
-    case TiledLayer::Kind::Object: return nullptr;  // floor containers live under "Objects"
-    case TiledLayer::Kind::Image:
-        Report(where, "image layers are not read; skipped");
-        return nullptr;
+    case TiledLayer::Kind::Object: return nullptr; // floor containers live under "Objects"
+    case TiledLayer::Kind::Image: Report(where, "image layers are not read; skipped"); return nullptr;
     case TiledLayer::Kind::Tile:
     case TiledLayer::Kind::Group: break;
     }
@@ -485,8 +486,8 @@ json Converter::LayerObject(const TiledLayer& layer, const std::string& tiledPat
     if (repeated)
         Report(where, fmt::format("a second layer named '{}'; only the first is floor {}", layer.name, number));
 
-    const std::string name = siblings.Claim(layer.name, fmt::format("{}#{}", layer.name.empty() ? "layer" : layer.name,
-                                                                    layer.id));
+    const std::string name =
+        siblings.Claim(layer.name, fmt::format("{}#{}", layer.name.empty() ? "layer" : layer.name, layer.id));
     const std::string path = Join(parentPath, name);
     if (member && !repeated) _familyPaths[family][number] = path;
     _pathByTiledName.try_emplace(layer.name, path);
@@ -663,14 +664,16 @@ std::vector<json> Converter::PropertyFields(const TiledProperties& properties, c
             _room.refused = true;
             continue;
         }
-        if (value) fields[index][field->name] = std::move(*value);
-        else if (!error.empty()) Report(at, error);
+        if (value)
+            fields[index][field->name] = std::move(*value);
+        else if (!error.empty())
+            Report(at, error);
     }
     return fields;
 }
 
-bool Converter::ResolveField(const std::string& property, const Target& target, size_t& index,
-                             const FieldInfo*& field, std::string& error) {
+bool Converter::ResolveField(const std::string& property, const Target& target, size_t& index, const FieldInfo*& field,
+                             std::string& error) {
     if (const size_t dot = property.find('.'); dot != std::string::npos) {
         const std::string type = property.substr(0, dot);
         const std::string name = property.substr(dot + 1);
@@ -732,7 +735,7 @@ std::optional<json> Converter::Value(const TiledProperty& p, const FieldInfo& f,
     }
     case Kind::Color: {
         if (p.type == Type::Color) {
-            if (p.AsString().empty()) return std::nullopt;  // unset in Tiled
+            if (p.AsString().empty()) return std::nullopt; // unset in Tiled
             const TiledColor c = p.AsColor();
             return fmt::format("#{:02x}{:02x}{:02x}{:02x}", c.r, c.g, c.b, c.a);
         }
@@ -748,7 +751,7 @@ std::optional<json> Converter::Value(const TiledProperty& p, const FieldInfo& f,
             error = fmt::format("expected a resource name such as \"{}:name\"", AssetKindPrefix(f.assetKind));
             return std::nullopt;
         }
-        if (p.AsString().empty()) return json(nullptr);  // unset in Tiled
+        if (p.AsString().empty()) return json(nullptr); // unset in Tiled
         // Checked here so that a missing asset is this property's one line.
         Resources::Load(f.assetKind, p.AsString(), error);
         if (!error.empty()) return std::nullopt;
@@ -850,7 +853,7 @@ GameObject* TiledImporter::Instantiate(const TiledRoom& room, Transform* parent)
         for (const TiledRoom::LayerTiles& layer : room.layers) {
             Transform* at = root ? root->transform()->Find(layer.path) : nullptr;
             Tilemap* tilemap = at ? at->gameObject()->GetComponent<Tilemap>() : nullptr;
-            if (!tilemap) continue;  // its component could not be made, which was logged
+            if (!tilemap) continue; // its component could not be made, which was logged
             for (const auto& [cell, tile] : layer.tiles) tilemap->SetTile(cell, tile);
         }
     }

@@ -42,9 +42,9 @@ struct TiledImportRules {
     std::string objectLayerPrefix = "Objects";
     // Components of the layers of a family, by prefix: {"Wall", {{.type = "Wall"}}}.
     std::map<std::string, std::vector<TiledComponentRule>> layerComponents;
-    std::vector<TiledComponentRule> gridComponents;     // beside the Grid of "Grid"
-    std::vector<TiledComponentRule> objectsComponents;  // on "Objects"
-    std::vector<TiledComponentRule> rootComponents;     // the map's properties set their fields
+    std::vector<TiledComponentRule> gridComponents;    // beside the Grid of "Grid"
+    std::vector<TiledComponentRule> objectsComponents; // on "Objects"
+    std::vector<TiledComponentRule> rootComponents;    // the map's properties set their fields
     // A map with more floors than the game's rules can play is refused rather than built wrong.
     int maxFloors = 64;
     // Int fields that name a floor (stairs' targets): a map setting one to a floor it does not
@@ -79,15 +79,15 @@ struct TiledImportRules {
 // skipped. A reference to an id that is not in the map is the map reader's line, not repeated.
 struct TiledRoom {
     struct LayerTiles {
-        std::string path;  // from the room's root: "Grid/Wall0/Bricks"
+        std::string path; // from the room's root: "Grid/Wall0/Bricks"
         std::vector<std::pair<glm::ivec3, Tile>> tiles;
     };
 
-    std::string source;  // the map, as log lines name it
+    std::string source; // the map, as log lines name it
     nlohmann::json document = nlohmann::json::object();
     std::vector<LayerTiles> layers;
-    std::vector<std::string> problems;  // the map reader's lines, then the importer's
-    bool refused = false;  // the map breaks the rules (its line is in problems); nothing to build
+    std::vector<std::string> problems; // the map reader's lines, then the importer's
+    bool refused = false;              // the map breaks the rules (its line is in problems); nothing to build
 };
 
 class TiledImporter {

@@ -147,16 +147,15 @@ private:
     void Tileset(const json& j, size_t index);
     std::optional<TiledLayer> Layer(const json& j, const std::string& parentPath, size_t index, int depth);
     void TileData(const json& j, TiledLayer& layer, const std::string& where);
-    void DecodeCells(const json& data, const std::string& encoding, const std::string& compression,
-                     int originCol, int originRow, int width, int height, TiledLayer& layer,
-                     const std::string& where);
+    void DecodeCells(const json& data, const std::string& encoding, const std::string& compression, int originCol,
+                     int originRow, int width, int height, TiledLayer& layer, const std::string& where);
     void ObjectGroup(const json& j, TiledLayer& layer, const std::string& where);
     std::optional<TiledObject> Object(const json& j, size_t index, const std::string& layerWhere);
     void CheckObjectReferences();
 };
 
 void Reader::Read(const json& doc) {
-    const std::string where;  // the map itself
+    const std::string where; // the map itself
     _map.width = RequiredInt(doc, "width", where, 0);
     _map.height = RequiredInt(doc, "height", where, 0);
     _map.tileWidth = RequiredInt(doc, "tilewidth", where, 0);
@@ -170,8 +169,8 @@ void Reader::Read(const json& doc) {
     _map.infinite = Bool(doc, "infinite", where, false);
     _map.orientation = String(doc, "orientation", where, "orthogonal");
     if (_map.orientation != "orthogonal")
-        Problem(where, fmt::format("orientation '{}' is not supported; cells are read as orthogonal",
-                                   _map.orientation));
+        Problem(where,
+                fmt::format("orientation '{}' is not supported; cells are read as orthogonal", _map.orientation));
     _map.className = String(doc, "class", where);
     _map.properties = Properties(doc, "map");
 
@@ -232,8 +231,7 @@ bool Reader::PropertyValue(const json& entry, TiledProperty& p, const std::strin
         Problem(where, fmt::format("unknown type '{}'; skipped", typeName));
         return false;
     }
-    if (const json* pt = Field(entry, "propertytype"); pt && pt->is_string())
-        p.propertyType = pt->get<std::string>();
+    if (const json* pt = Field(entry, "propertytype"); pt && pt->is_string()) p.propertyType = pt->get<std::string>();
 
     const json* value = Field(entry, "value");
     if (!value) {
@@ -443,13 +441,12 @@ void Reader::TileData(const json& j, TiledLayer& layer, const std::string& where
         return;
     }
     // A finite layer's x and y are always 0 in practice, but they do name its origin.
-    DecodeCells(*data, encoding, compression, Int(j, "x", where, 0), Int(j, "y", where, 0), layer.width,
-                layer.height, layer, where);
+    DecodeCells(*data, encoding, compression, Int(j, "x", where, 0), Int(j, "y", where, 0), layer.width, layer.height,
+                layer, where);
 }
 
-void Reader::DecodeCells(const json& data, const std::string& encoding, const std::string& compression,
-                         int originCol, int originRow, int width, int height, TiledLayer& layer,
-                         const std::string& where) {
+void Reader::DecodeCells(const json& data, const std::string& encoding, const std::string& compression, int originCol,
+                         int originRow, int width, int height, TiledLayer& layer, const std::string& where) {
     std::vector<uint32_t> raw;
     if (encoding == "base64") {
         if (!compression.empty()) {
@@ -539,7 +536,7 @@ std::optional<TiledObject> Reader::Object(const json& j, size_t index, const std
     o.className = String(j, "class", where);
     if (o.className.empty()) o.className = String(j, "type", where);
 
-    const std::string label = !o.name.empty() ? fmt::format(" '{}'", o.name)
+    const std::string label = !o.name.empty()        ? fmt::format(" '{}'", o.name)
                               : !o.className.empty() ? fmt::format(" ({})", o.className)
                                                      : std::string{};
     const json* id = Field(j, "id");
@@ -562,8 +559,7 @@ std::optional<TiledObject> Reader::Object(const json& j, size_t index, const std
     o.point = Bool(j, "point", where, false);
     o.ellipse = Bool(j, "ellipse", where, false);
     o.templateSource = String(j, "template", where);
-    if (const json* gid = Field(j, "gid"); gid && !Gid(*gid, o.gid, o.flags))
-        Problem(where, "gid is not a tile id");
+    if (const json* gid = Field(j, "gid"); gid && !Gid(*gid, o.gid, o.flags)) Problem(where, "gid is not a tile id");
     o.properties = Properties(j, where);
     const glm::dvec2 centre = o.CenterPixels();
     const double cellX = centre.x / (_map.tileWidth > 0 ? _map.tileWidth : 1);
@@ -598,8 +594,8 @@ void Reader::CheckObjectReferences() {
         for (const TiledProperty& p : props.items) {
             int target = p.AsObjectId();
             if (target != 0 && !ids.contains(target))
-                Problem(where, fmt::format("property '{}' refers to object {}, which is not in the map", p.name,
-                                           target));
+                Problem(where,
+                        fmt::format("property '{}' refers to object {}, which is not in the map", p.name, target));
         }
     };
     for (const auto& [props, where] : owners) check(*props, where);
@@ -695,8 +691,7 @@ const TiledLayer* TiledMap::FindLayer(std::string_view name) const {
             slash = name.find('/');
             std::string_view part = name.substr(0, slash);
             name = slash == std::string_view::npos ? std::string_view{} : name.substr(slash + 1);
-            auto it = std::find_if(level->begin(), level->end(),
-                                   [&](const TiledLayer& l) { return l.name == part; });
+            auto it = std::find_if(level->begin(), level->end(), [&](const TiledLayer& l) { return l.name == part; });
             if (it == level->end()) return nullptr;
             at = &*it;
             level = &at->layers;

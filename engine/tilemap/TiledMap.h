@@ -20,8 +20,8 @@ class Grid;
 struct TiledCell {
     int col = 0;
     int row = 0;
-    uint32_t gid = 0;    // flip bits removed
-    uint32_t flags = 0;  // the flip bits of the gid as saved (TiledMap::kFlip*)
+    uint32_t gid = 0;   // flip bits removed
+    uint32_t flags = 0; // the flip bits of the gid as saved (TiledMap::kFlip*)
 
     bool flipHorizontal() const;
     bool flipVertical() const;
@@ -31,15 +31,15 @@ struct TiledCell {
 struct TiledObject {
     int id = 0;
     std::string name;
-    std::string className;  // saved as "class" by some Tiled versions and "type" by others
-    double x = 0, y = 0, width = 0, height = 0;  // pixels, y down
-    double rotation = 0;                         // degrees clockwise about (x, y)
+    std::string className;                      // saved as "class" by some Tiled versions and "type" by others
+    double x = 0, y = 0, width = 0, height = 0; // pixels, y down
+    double rotation = 0;                        // degrees clockwise about (x, y)
     bool visible = true;
     bool point = false;
     bool ellipse = false;
-    uint32_t gid = 0;    // tile objects only; flip bits removed
-    uint32_t flags = 0;  // the gid's flip bits
-    std::string templateSource;  // an object template file, as written
+    uint32_t gid = 0;           // tile objects only; flip bits removed
+    uint32_t flags = 0;         // the gid's flip bits
+    std::string templateSource; // an object template file, as written
     TiledProperties properties;
 
     bool isTile() const { return gid != 0; }
@@ -49,7 +49,7 @@ struct TiledObject {
 };
 
 struct TiledTilesetTile {
-    int id = 0;  // local to the tileset
+    int id = 0; // local to the tileset
     std::string className;
     std::string image;
     TiledProperties properties;
@@ -58,10 +58,10 @@ struct TiledTilesetTile {
 struct TiledTileset {
     uint32_t firstGid = 0;
     std::string name;
-    std::string source;  // external tileset (.tsj) path as written, relative to the map; empty when embedded
+    std::string source; // external tileset (.tsj) path as written, relative to the map; empty when embedded
     int tileWidth = 0, tileHeight = 0, tileCount = 0, columns = 0;
     std::string image;
-    std::vector<TiledTilesetTile> tiles;  // embedded tilesets: tiles with extra data only
+    std::vector<TiledTilesetTile> tiles; // embedded tilesets: tiles with extra data only
 
     const TiledTilesetTile* FindTile(int localId) const;
 };
@@ -75,13 +75,13 @@ struct TiledLayer {
     std::string className;
     bool visible = true;
     double opacity = 1.0;
-    double offsetX = 0, offsetY = 0;  // pixels
+    double offsetX = 0, offsetY = 0; // pixels
     TiledProperties properties;
 
-    int width = 0, height = 0;     // tile layers
-    std::vector<TiledCell> cells;  // tile layers: used cells only, in file order
-    std::vector<TiledObject> objects;  // object groups
-    std::vector<TiledLayer> layers;    // group layers: children in file order
+    int width = 0, height = 0;        // tile layers
+    std::vector<TiledCell> cells;     // tile layers: used cells only, in file order
+    std::vector<TiledObject> objects; // object groups
+    std::vector<TiledLayer> layers;   // group layers: children in file order
 };
 
 // A Tiled JSON map (.tmj) read into plain data.
@@ -109,16 +109,16 @@ public:
     static constexpr int kMaxCellCoord = 1 << 20;
     static constexpr int kMaxGroupDepth = 16;
 
-    std::string source;  // the name log lines use
-    int width = 0, height = 0;          // in tiles
-    int tileWidth = 0, tileHeight = 0;  // pixels
+    std::string source;                // the name log lines use
+    int width = 0, height = 0;         // in tiles
+    int tileWidth = 0, tileHeight = 0; // pixels
     bool infinite = false;
     std::string orientation = "orthogonal";
     std::string className;
     TiledProperties properties;
-    std::vector<TiledTileset> tilesets;  // by ascending firstGid
+    std::vector<TiledTileset> tilesets; // by ascending firstGid
     std::vector<TiledLayer> layers;
-    std::vector<std::string> problems;  // every line that was logged, for validation tools
+    std::vector<std::string> problems; // every line that was logged, for validation tools
 
     static std::optional<TiledMap> Load(const std::filesystem::path& file);
     // `source` names the data in log lines.

@@ -25,16 +25,16 @@ public:
 
     std::string name;
     Type type = Type::String;
-    std::string propertyType;  // a class property's custom type name
+    std::string propertyType; // a class property's custom type name
     nlohmann::json value;
 
     // Each answers the fallback when the property is not of a fitting type.
     bool AsBool(bool fallback = false) const;
     int64_t AsInt(int64_t fallback = 0) const;
-    double AsFloat(double fallback = 0.0) const;  // ints too
-    std::string AsString(std::string fallback = {}) const;  // string, file and colour
+    double AsFloat(double fallback = 0.0) const;           // ints too
+    std::string AsString(std::string fallback = {}) const; // string, file and colour
     TiledColor AsColor(TiledColor fallback = {}) const;
-    int AsObjectId() const;  // 0 when not an object reference
+    int AsObjectId() const; // 0 when not an object reference
 
     // From Tiled's spelling: "bool", "int", "float", "string", "color", "file", "object", "class".
     static bool TypeFromName(std::string_view name, Type& out);

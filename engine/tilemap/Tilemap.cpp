@@ -73,8 +73,7 @@ Grid* Tilemap::layoutGrid() const {
     Grid* grid = GetComponentInParent<Grid>();
     if (!grid && !_warnedNoGrid) {
         _warnedNoGrid = true;
-        ENG_LOG_WARN("tile layer '{}' has no Grid on itself or a parent; using unit cells",
-                     gameObject()->Name());
+        ENG_LOG_WARN("tile layer '{}' has no Grid on itself or a parent; using unit cells", gameObject()->Name());
     }
     return grid;
 }

@@ -17,8 +17,8 @@ class Grid;
 
 // What one cell of a tile layer holds.
 struct Tile {
-    uint32_t id = 0;       // the map's tile id (gid), flip bits removed
-    std::string sprite{};  // resource name of the sprite drawn in the cell
+    uint32_t id = 0;      // the map's tile id (gid), flip bits removed
+    std::string sprite{}; // resource name of the sprite drawn in the cell
     bool flipX = false;
     bool flipY = false;
     bool flipDiagonal = false;
@@ -46,8 +46,8 @@ public:
     static constexpr int kMinZ = -(1 << 15);
     static constexpr int kMaxZ = (1 << 15) - 1;
     static bool InRange(const glm::ivec3& cell) {
-        return cell.x >= kMinXY && cell.x <= kMaxXY && cell.y >= kMinXY && cell.y <= kMaxXY &&
-               cell.z >= kMinZ && cell.z <= kMaxZ;
+        return cell.x >= kMinXY && cell.x <= kMaxXY && cell.y >= kMinXY && cell.y <= kMaxXY && cell.z >= kMinZ &&
+               cell.z <= kMaxZ;
     }
 
     std::string sortingLayerName = "Default";
@@ -113,7 +113,7 @@ private:
 
     std::unordered_map<uint64_t, Tile, KeyHash> _tiles;
     mutable CellBounds _bounds;
-    mutable bool _boundsStale = false;  // a removal may have shrunk them
+    mutable bool _boundsStale = false; // a removal may have shrunk them
     mutable bool _warnedNoGrid = false;
 };
 

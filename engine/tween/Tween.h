@@ -51,7 +51,7 @@ private:
     std::shared_ptr<TweenState> Lock() const;
 
     std::weak_ptr<TweenState> _state;
-    uint32_t _generation = 0;  // pooled states are reused; a handle only names one life
+    uint32_t _generation = 0; // pooled states are reused; a handle only names one life
 };
 
 } // namespace eng

@@ -138,7 +138,7 @@ void TweenState::Apply(double progress) {
         glm::vec3 at = Lerp(from, to, q);
         const float hops = q * static_cast<float>(count);
         const float u = hops - std::floor(hops);
-        at.y += jumpPower * 4.0f * u * (1.0f - u);  // one parabola per hop, peaking at jumpPower
+        at.y += jumpPower * 4.0f * u * (1.0f - u); // one parabola per hop, peaking at jumpPower
         t->SetLocalPosition(at);
         break;
     }
@@ -165,7 +165,7 @@ glm::vec3 TweenState::PunchOffset(float q) const {
 glm::vec3 TweenState::ShakeOffset(float q) {
     const float at = q * static_cast<float>(count);
     const int seg = std::min(static_cast<int>(at), count - 1);
-    if (seg < segment) {  // a new loop starts from rest
+    if (seg < segment) { // a new loop starts from rest
         segment = -1;
         segmentTo = glm::vec3(0.0f);
     }

@@ -15,17 +15,17 @@
 namespace eng {
 
 enum class TweenKind : uint8_t {
-    Move,           // world position
+    Move, // world position
     LocalMove,
     LocalJump,
     PunchPosition,
     PunchScale,
-    PunchRotation,  // amount is Euler degrees
-    ShakePosition,  // local position
-    ShakeValue,     // a vec3 behind a getter and a setter
-    Scale,          // local scale
-    Float,          // from.x to to.x through onFloat
-    Call,           // no value: only the delay and the action
+    PunchRotation, // amount is Euler degrees
+    ShakePosition, // local position
+    ShakeValue,    // a vec3 behind a getter and a setter
+    Scale,         // local scale
+    Float,         // from.x to to.x through onFloat
+    Call,          // no value: only the delay and the action
 };
 
 // One tween's data and stepping, kept by the TweenManager. Engine only: game code holds Tween
@@ -36,28 +36,28 @@ struct TweenState {
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     bool alive = true;
-    bool started = false;     // start value taken (after the delay)
+    bool started = false; // start value taken (after the delay)
     bool ignoreTimeScale = false;
-    bool bound = false;       // target must stay alive
-    bool linked = false;      // link must stay alive
+    bool bound = false;  // target must stay alive
+    bool linked = false; // link must stay alive
     bool fadeOut = true;
-    bool inCallback = false;  // a setter or getter of this tween is running
+    bool inCallback = false; // a setter or getter of this tween is running
     uint32_t generation = 0;
-    int loops = 1;            // -1: forever
-    float duration = 0.0f;    // of one loop
+    int loops = 1;         // -1: forever
+    float duration = 0.0f; // of one loop
     float delay = 0.0f;
-    double elapsed = 0.0;     // since the first advance, delay included
+    double elapsed = 0.0; // since the first advance, delay included
 
     Ref<Transform> target;
     Ref<Object> link;
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 amount{0.0f};   // punch vector or shake strength
+    glm::vec3 amount{0.0f}; // punch vector or shake strength
     float jumpPower = 0.0f;
     float elasticity = 1.0f;
-    float randomness = 0.0f;  // degrees
-    int count = 1;            // jumps, punch half-waves or shake segments
+    float randomness = 0.0f; // degrees
+    int count = 1;           // jumps, punch half-waves or shake segments
 
     // The shake's current segment, drawn as it is reached so no buffer is kept per tween.
     int segment = -1;
@@ -68,7 +68,7 @@ struct TweenState {
     std::function<void(float)> onFloat;
     std::function<glm::vec3()> getValue;
     std::function<void(const glm::vec3&)> setValue;
-    std::function<void()> action;  // a delayed call's callback
+    std::function<void()> action; // a delayed call's callback
     std::function<void()> onComplete;
     std::function<void()> onKill;
 

@@ -30,10 +30,13 @@ Tween DOLocalJump(Transform* target, const glm::vec3& endLocal, float jumpPower,
 
 // Oscillates around the start along `punch` and comes back to rest exactly on it. vibrato:
 // swings per second; elasticity in [0, 1]: how far each swing goes back past the start.
-Tween DOPunchPosition(Transform* target, const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-Tween DOPunchScale(Transform* target, const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+Tween DOPunchPosition(Transform* target, const glm::vec3& punch, float duration, int vibrato = 10,
+                      float elasticity = 1.0f);
+Tween DOPunchScale(Transform* target, const glm::vec3& punch, float duration, int vibrato = 10,
+                   float elasticity = 1.0f);
 // punch is in Euler degrees.
-Tween DOPunchRotation(Transform* target, const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+Tween DOPunchRotation(Transform* target, const glm::vec3& punch, float duration, int vibrato = 10,
+                      float elasticity = 1.0f);
 
 // Random shake of the local position around the start (eng::Random), ending exactly on it.
 // vibrato: shakes per second; randomness: degrees each shake may turn away from straight back

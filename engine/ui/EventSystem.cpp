@@ -52,7 +52,6 @@ GameObject* FirstHandlerUpward(GameObject* from) {
     return nullptr;
 }
 
-
 } // namespace
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
@@ -85,7 +84,8 @@ void EventSystem::Process(const InputEvents& events) {
             _pressed = down ? down : click;
             _clickTarget = click;
             const PointerEventData data{position, hits.front()};
-            if (down) DeliverPointerEvent<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+            if (down)
+                DeliverPointerEvent<IPointerDownHandler>(*down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         }
     }
     if (events.pointerReleased) {
@@ -96,7 +96,8 @@ void EventSystem::Process(const InputEvents& events) {
         if (!pressed && !click) return;
         const std::vector<GameObject*> hits = RaycastAll(position);
         const PointerEventData data{position, hits.empty() ? nullptr : hits.front()};
-        if (pressed) DeliverPointerEvent<IPointerUpHandler>(*pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        if (pressed)
+            DeliverPointerEvent<IPointerUpHandler>(*pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         // A release over another control, or off the interface, is no click.
         if (click && !hits.empty() && FirstHandlerUpward<IPointerClickHandler>(hits.front()) == click.Get())
             DeliverPointerEvent<IPointerClickHandler>(*click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });

@@ -26,8 +26,8 @@ public:
     static void Reset();
 
 private:
-    static inline Ref<GameObject> _pressed;      // its up handlers hear the release
-    static inline Ref<GameObject> _clickTarget;  // its click handlers hear a release over it
+    static inline Ref<GameObject> _pressed;     // its up handlers hear the release
+    static inline Ref<GameObject> _clickTarget; // its click handlers hear a release over it
 };
 
 } // namespace eng

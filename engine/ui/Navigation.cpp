@@ -95,7 +95,8 @@ bool Gather() {
     for (size_t start = 0; start < s_scope.size();) {
         const Rect& anchor = s_scope[start].rect;
         size_t end = start + 1;
-        while (end < s_scope.size() && anchor.center().y - s_scope[end].rect.center().y <= anchor.size().y * 0.5f) ++end;
+        while (end < s_scope.size() && anchor.center().y - s_scope[end].rect.center().y <= anchor.size().y * 0.5f)
+            ++end;
         std::stable_sort(s_scope.begin() + static_cast<long>(start), s_scope.begin() + static_cast<long>(end),
                          [](const Control& a, const Control& b) { return a.rect.center().x < b.rect.center().x; });
         start = end;
@@ -133,7 +134,8 @@ void Activate(GameObject& object, const Rect& rect) {
     const PointerEventData data{rect.center(), &object};
     DeliverPointerEvent<IPointerDownHandler>(object, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (target) DeliverPointerEvent<IPointerUpHandler>(*target, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (target) DeliverPointerEvent<IPointerClickHandler>(*target, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    if (target)
+        DeliverPointerEvent<IPointerClickHandler>(*target, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 } // namespace

@@ -30,7 +30,8 @@ std::string DebugHelper::Format(std::string_view format, const std::vector<std::
                 size_t index = 0;
                 // from_chars refuses an index too large to hold; such a placeholder stays text.
                 auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-                if (!digits.empty() && error == std::errc{} && end == digits.data() + digits.size() && index < args.size()) {
+                if (!digits.empty() && error == std::errc{} && end == digits.data() + digits.size() &&
+                    index < args.size()) {
                     out += args[index];
                     i = close;
                     continue;

@@ -81,7 +81,8 @@ public:
             return std::string(std::string_view(value));
         } else if constexpr (std::is_same_v<T, bool>) {
             return value ? "True" : "False";
-        } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<eng::Object, std::remove_cv_t<std::remove_pointer_t<T>>>) {
+        } else if constexpr (std::is_pointer_v<T> &&
+                             std::is_base_of_v<eng::Object, std::remove_cv_t<std::remove_pointer_t<T>>>) {
             return value ? value->Name() : "null";
         } else {
             std::ostringstream out;

@@ -11,9 +11,9 @@ namespace game {
 enum class EventDefineEnum : int32_t {
     None = 0,
     OpenSelectLevelPage = 1,
-    LoadGameByLevel = 2,  // (levelIndex, isFirstLevel)
+    LoadGameByLevel = 2, // (levelIndex, isFirstLevel)
     GainCoin = 3,
-    ShowHintButton = 4,   // (show)
+    ShowHintButton = 4, // (show)
     ShowHintPlayerMove = 5,
     UpdatePlayerMovementState = 6,
     GameUpdateTurn = 100,

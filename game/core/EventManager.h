@@ -36,8 +36,7 @@ private:
 
 // Plain callbacks of no or one argument, declared beside the bus for code that wants them.
 template <class... T>
-    requires(sizeof...(T) <= 1)
-using TDelegate = std::function<void(T...)>;
+requires(sizeof...(T) <= 1) using TDelegate = std::function<void(T...)>;
 
 // The process-wide event bus. Delivery is synchronous, newest registration first; targets are
 // held weakly and purged once found gone. Handlers are member functions of eng::Objects:
@@ -51,7 +50,7 @@ public:
 
     // The same handler may be registered more than once.
     template <class T, class C, class... P>
-        requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
+    requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
     void AddEventListener(std::type_identity_t<EventId<P...>> msgId, T* target, void (C::*method)(P...)) {
         LinkedWeakDelegateReference entry;
         entry.Set(target, method);
@@ -66,7 +65,7 @@ public:
 
     // Removes one earlier registration of the handler, then registers it as the newest.
     template <class T, class C, class... P>
-        requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
+    requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
     void AddUniqueEventListener(std::type_identity_t<EventId<P...>> msgId, T* target, void (C::*method)(P...)) {
         RemoveEventListener(msgId, target, method);
         AddEventListener(msgId, target, method);
@@ -80,7 +79,7 @@ public:
     // Removes the oldest matching registration, if any. An entry whose target has gone matches
     // any handler of the same method.
     template <class T, class C, class... P>
-        requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
+    requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
     void RemoveEventListener(std::type_identity_t<EventId<P...>> msgId, T* target, void (C::*method)(P...)) {
         WeakDelegateReference action;
         action.Set(target, method);

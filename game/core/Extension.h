@@ -26,7 +26,8 @@ public:
     static T* FindChildComponent(eng::Transform* trans, std::string_view childPath, bool forceAdd) {
         eng::Transform* child = trans ? trans->Find(childPath) : nullptr;
         if (!child) {
-            DebugHelper::ErrorFormat(" can't find {0} child {1}  ", trans ? trans->gameObject()->Name() : "", childPath);
+            DebugHelper::ErrorFormat(" can't find {0} child {1}  ", trans ? trans->gameObject()->Name() : "",
+                                     childPath);
             return nullptr;
         }
         if (T* found = child->gameObject()->GetComponent<T>()) return found;

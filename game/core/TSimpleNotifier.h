@@ -51,7 +51,7 @@ public:
 
     // Appends the listener and calls it at once with the current and previous value.
     template <class L, class C, class P1, class P2>
-        requires std::derived_from<L, C> && std::derived_from<L, eng::Object>
+    requires std::derived_from<L, C> && std::derived_from<L, eng::Object>
     void AddListener(L* target, void (C::*fun)(P1, P2)) {
         CheckParameters<P1, P2>();
         WeakDelegateReference listener;
@@ -68,7 +68,7 @@ public:
 
     // Removes the newest registration of the same method on the same object, if any.
     template <class L, class C, class P1, class P2>
-        requires std::derived_from<L, C> && std::derived_from<L, eng::Object>
+    requires std::derived_from<L, C> && std::derived_from<L, eng::Object>
     void RemoveListener(L* target, void (C::*fun)(P1, P2)) {
         WeakDelegateReference listener;
         listener.Set(target, fun);

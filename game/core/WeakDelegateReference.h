@@ -57,7 +57,7 @@ class WeakDelegateReference {
 public:
     // A member function on `target`. A null target counts as an object already gone.
     template <class T, class C, class... P>
-        requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
+    requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
     void Set(T* target, void (C::*method)(P...)) {
         CheckParameters<P...>();
         _target = eng::Ref<eng::Object>(static_cast<eng::Object*>(target));
@@ -110,7 +110,7 @@ private:
 
     template <class... P>
     static constexpr void CheckParameters() {
-        static_assert(((!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>) && ...),
+        static_assert(((!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>)&&...),
                       "handlers take their arguments by value or by const reference");
     }
 
@@ -124,7 +124,7 @@ private:
     }
 
     eng::Ref<eng::Object> _target;
-    void* _receiver = nullptr;  // the target as the method's class sees it
+    void* _receiver = nullptr; // the target as the method's class sees it
     bool _hasTarget = false;
     MethodIdentity _method;
     const void* _signature = nullptr;

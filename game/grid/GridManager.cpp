@@ -282,7 +282,7 @@ void GridManager::CheckFloor(ProbeSpace& space, bool groundThere, const glm::ive
         step = PlayerMoveStep{};
         return;
     }
-    const int L = std::max(0, F - 1);  // floor 0 is its own floor below
+    const int L = std::max(0, F - 1); // floor 0 is its own floor below
     const bool horizontal = IsHorizontal(dir);
     const InteractableObject* startObject = ObjectAt(space.CenterOf(S, L), L);
     const bool onBlock = IsMovingBlock(startObject);
@@ -321,8 +321,8 @@ void GridManager::CheckFloor(ProbeSpace& space, bool groundThere, const glm::ive
         step.TargetPosition = glm::vec2(below->transform()->position());
         return;
     }
-    InteractableObject* pushable =
-        below && below->InteractableType == InteractableType::PushableBlock ? below : nullptr;
+    InteractableObject* pushable = below && below->InteractableType == InteractableType::PushableBlock ? below
+                                                                                                       : nullptr;
 
     if (!below && onBlock) {
         // From the block back onto the ground of this floor.
@@ -433,7 +433,7 @@ bool GridManager::IsMoveToNextFloor(glm::vec3 targetPosition, int currentFloorIn
 
 BlockMove GridManager::GetDirectionPosForObject(glm::vec2 pos, glm::ivec2 dir, const InteractableObject& block) {
     glm::ivec2 d = dir;
-    if (d.x != 0 && d.y != 0) d.x = 0;  // a diagonal push goes straight
+    if (d.x != 0 && d.y != 0) d.x = 0; // a diagonal push goes straight
     const glm::ivec3 c = CellOf(GetCellPos(pos));
     const glm::ivec3 step(d, 0);
     const glm::ivec3 t = CanMirrorPosition(d) ? c - step : c + step;

@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/grid/BlockMove.h"
-#include "game/grid/ObjectManager.h"
 #include "game/grid/GameEnums.h"
+#include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMoveStep.h"
 
 namespace eng {

@@ -50,7 +50,9 @@ void InputController::toAddFingerAction() {
     Direction direction;
     if (std::abs(fingerSegmentX) > std::abs(fingerSegmentY)) {
         fingerSegmentY = 0.0f;
-        direction = fingerSegmentX > 0.0f ? Direction::Right : fingerSegmentX < 0.0f ? Direction::Left : Direction::Down;
+        direction = fingerSegmentX > 0.0f   ? Direction::Right
+                    : fingerSegmentX < 0.0f ? Direction::Left
+                                            : Direction::Down;
     } else {
         // Ties go vertical.
         fingerSegmentX = 0.0f;

@@ -48,7 +48,9 @@ void InputMgr::Update(float) {
     using eng::Input;
     using eng::KeyCode;
     // WASD is a second set of arrows, tested in the same order.
-    const auto down = [](KeyCode arrow, KeyCode letter) { return Input::GetKeyDown(arrow) || Input::GetKeyDown(letter); };
+    const auto down = [](KeyCode arrow, KeyCode letter) {
+        return Input::GetKeyDown(arrow) || Input::GetKeyDown(letter);
+    };
     if (down(KeyCode::UpArrow, KeyCode::W))
         TouchMove(Direction::Up);
     else if (down(KeyCode::DownArrow, KeyCode::S))

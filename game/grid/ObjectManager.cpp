@@ -35,7 +35,7 @@ bool IsPreferred(const InteractableObject& object) {
 // Buckets are unit squares. A place goes into each bucket within kReach of it, a little more
 // than SamePosition's 1e-5 with room for rounding, so a lookup need only read its own bucket.
 constexpr double kReach = 2e-5;
-constexpr std::int32_t kFarthestBucket = 1 << 30;  // far-off places share the border buckets
+constexpr std::int32_t kFarthestBucket = 1 << 30; // far-off places share the border buckets
 
 // Lookups floor their float positions as floats; places are spread in double.
 template <std::floating_point T>
@@ -100,7 +100,7 @@ void ObjectManager::GetInteractables() {
     _roomGrid = _knowsRoomGrid ? GridManager::OfRoom(*this) : nullptr;
     auto enlist = [this](InteractableObject& object, int floor) {
         _objects.emplace_back(&object);
-        ListChanged();  // an initialization may look objects up
+        ListChanged(); // an initialization may look objects up
         object.CurrentFloor = floor;
         if (!object.IsInitialize()) object.Initialize();
     };
@@ -125,7 +125,9 @@ void ObjectManager::GetInteractables() {
 
 void ObjectManager::Refresh(float delay) {
     // Linked to the registry: a refresh must not outlive it.
-    _delayTween = eng::DelayedCall(delay, [this] { GetInteractables(); }, true).SetLink(this);
+    _delayTween = eng::DelayedCall(
+                      delay, [this] { GetInteractables(); }, true)
+                      .SetLink(this);
 }
 
 void ObjectManager::AddObject(InteractableObject* obj) {
@@ -158,8 +160,8 @@ void ObjectManager::RefreshPositions() const {
             parent = t->parent();
             if (parent) parentToWorld = parent->LocalToWorld();
         }
-        const glm::vec3 world =
-            parent ? glm::vec3(parentToWorld * glm::vec4(t->localPosition(), 1.0f)) : t->localPosition();
+        const glm::vec3 world = parent ? glm::vec3(parentToWorld * glm::vec4(t->localPosition(), 1.0f))
+                                       : t->localPosition();
         _positions[i] = glm::vec2(world);
     }
 }
@@ -172,7 +174,7 @@ void ObjectManager::RefreshIndex() const {
         bool same = true;
         for (size_t i = 0; same && i < _objects.size(); ++i) {
             const InteractableObject* object = _objects[i].Get();
-            if (!object) continue;  // its places stay, and are skipped as it is
+            if (!object) continue; // its places stay, and are skipped as it is
             const std::uint32_t from = _extraStart[i];
             same = object->Positions.size() == _extraStart[i + 1] - from;
             for (size_t j = 0; same && j < object->Positions.size(); ++j)
@@ -344,7 +346,6 @@ void ObjectManager::FlipObject(bool isFlipX) {
     _objects.clear();
     ListChanged();
 }
-
 
 void ObjectManager::RestoreObjects(const std::vector<InteractableObject*>& objects) {
     _delayTween.Kill();

@@ -80,7 +80,7 @@ private:
     struct BucketSlot {
         std::uint64_t bucket = 0;
         std::uint32_t start = 0;
-        std::uint32_t count = 0;  // 0: a free slot
+        std::uint32_t count = 0; // 0: a free slot
     };
 
     // Calls f(object) for each registered object at pos on floor, in registry order.
@@ -102,7 +102,7 @@ private:
 
     // What lookups keep between calls. Floors, sizes and liveness are always read from the
     // objects themselves; positions are kept while Transform::changes() stays the same.
-    mutable std::vector<glm::vec2> _positions;  // per entry, as Transform::position() gives it
+    mutable std::vector<glm::vec2> _positions; // per entry, as Transform::position() gives it
     mutable std::uint64_t _positionsAt = 0;
     mutable bool _positionsValid = false;
     // Places sorted by bucket (registry order within one) and an open-addressed table of the

@@ -48,7 +48,7 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     if (glm::length(forward) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::vec3 z = glm::normalize(forward);
     glm::vec3 x = glm::cross(up, z);
-    if (glm::length(x) < 1e-6f) x = glm::vec3(1.0f, 0.0f, 0.0f);  // forward along up: any side will do
+    if (glm::length(x) < 1e-6f) x = glm::vec3(1.0f, 0.0f, 0.0f); // forward along up: any side will do
     x = glm::normalize(x);
     const glm::vec3 y = glm::cross(z, x);
     return glm::quat_cast(glm::mat3(x, y, z));
@@ -154,8 +154,7 @@ void PlayerMovement::CheckNextPath(Direction direction, int stepIndex, std::vect
             DebugHelper::Error(" death loop ");
             return;
         }
-        const glm::vec2 from =
-            moveSteps.empty() ? glm::vec2(transform()->position()) : moveSteps.back().TargetPosition;
+        const glm::vec2 from = moveSteps.empty() ? glm::vec2(transform()->position()) : moveSteps.back().TargetPosition;
         const glm::vec2 v = grid.GetDirectionVector(direction);
 
         PlayerMoveStep step;
@@ -213,7 +212,8 @@ eng::Routine PlayerMovement::SetMovement(const std::vector<PlayerMoveStep>& plan
 
     PlayerMoveStep last;
     for (size_t i = 0; i < plan.size(); ++i) {
-        const PlayerMoveStep step = plan[i];
+        // A copy: the routine waits below, and the plan may be replaced meanwhile.
+        const PlayerMoveStep step = plan[i]; // NOLINT(performance-unnecessary-copy-initialization)
         last = step;
         // A jump step that goes down a floor is a fall. A landing shows until the figure moves
         // on, so also through the step of length zero against a wall that often follows it.
@@ -279,7 +279,8 @@ bool PlayerMovement::ArriveDestination(const PlayerMoveStep& step) {
     }
     const eng::AnimationCurve intensity = eng::AnimationCurve::Linear(0.0f, 1.0f, cameraShakeLength, 0.0f);
     CameraShakeMgr::Shake(eng::Camera::main(),
-                          glm::vec3(step.Direction.x * cameraShakeStrength, step.Direction.y * cameraShakeStrength, 0.0f),
+                          glm::vec3(step.Direction.x * cameraShakeStrength, step.Direction.y * cameraShakeStrength,
+                                    0.0f),
                           &intensity, std::nullopt);
     TriggerDustEffect(step.Direction);
     if (playerAnimator) playerAnimator->SetBool("isMoving", false);
@@ -294,8 +295,8 @@ void PlayerMovement::TriggerDustEffect(glm::vec2 hitDir) {
     const glm::vec3 at = transform()->position();
     // Through the effect manager, so each puff goes once its lifetime is up (or at level end)
     // instead of one more object staying behind per arrival.
-    EffectData* dust = EffectManager::Instance()->PlayEffect({at.x + 0.5f * hitDir.x, at.y + 0.5f * hitDir.y, 0.0f},
-                                                             fxDustHit.Get());
+    EffectData* dust =
+        EffectManager::Instance()->PlayEffect({at.x + 0.5f * hitDir.x, at.y + 0.5f * hitDir.y, 0.0f}, fxDustHit.Get());
     if (!dust) return;
     dust->transform()->SetRotation(LookRotation({hitDir.x, hitDir.y, 0.0f}, {0.0f, 0.0f, 1.0f}));
 }
@@ -392,7 +393,6 @@ void PlayerMovement::Respawn() {
 void PlayerMovement::UpdateTurn() {}
 
 void PlayerMovement::OnUpdatePlayerMovementState() { canUpdatePlayerMovementState = true; }
-
 
 bool PlayerMovement::IsAtRest() const {
     return CanMove && !_dead && _pendingLayerChanges == 0 && _playerMoveSteps.empty() && !_moveTween.IsActive() &&

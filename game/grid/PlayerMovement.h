@@ -57,7 +57,7 @@ public:
     eng::Ref<eng::SortingGroup> reflectionSortingGroup;
     eng::Ref<eng::Animator> playerAnimator;
     std::vector<CollectibleType> inventory;
-    float moveSpeed = 0.5f;  // the duration of a slide step at Normal speed, despite the name
+    float moveSpeed = 0.5f; // the duration of a slide step at Normal speed, despite the name
     eng::Ref<eng::GameObject> _keyObject;
 
     eng::Ref<game::GridManager> GridManager;
@@ -123,8 +123,8 @@ private:
     eng::Tween _jumpTween;
     int _loopCount = 0;
     eng::Tween _keyActiveTween;
-    int _moveToken = 0;  // our subscription to InputMgr's move event
-    bool _dead = false;   // died in lava: no swipe until the respawn
+    int _moveToken = 0; // our subscription to InputMgr's move event
+    bool _dead = false; // died in lava: no swipe until the respawn
     int _pendingLayerChanges = 0;
     eng::RoutineHandle _pushLook;
 };

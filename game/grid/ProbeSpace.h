@@ -29,7 +29,7 @@ class ProbeSpace {
 public:
     // What a probe reads of a cell on one floor.
     struct Reading {
-        eng::Tilemap* wall = nullptr;  // the wall layer with a tile there, if any
+        eng::Tilemap* wall = nullptr; // the wall layer with a tile there, if any
         bool lava = false;
         bool ground = false;
     };
@@ -183,7 +183,7 @@ private:
     glm::vec3 _gridCellSize{0.0f};
     glm::mat4 _worldToGrid{1.0f};
     Axes _toGrid;
-    float _localZ = 0.0f;  // world z is 0
+    float _localZ = 0.0f; // world z is 0
     glm::ivec2 _gridSign{1};
     std::vector<Layer> _layers;
     std::vector<eng::Tilemap*> _floors;

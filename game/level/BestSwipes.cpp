@@ -36,7 +36,8 @@ std::optional<BestSwipes> BestSwipes::FromJson(const std::string& text, std::str
     problem.clear();
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        problem = root.is_discarded() ? "not valid JSON" : std::string("a JSON ") + root.type_name() + ", not an object";
+        problem = root.is_discarded() ? "not valid JSON"
+                                      : std::string("a JSON ") + root.type_name() + ", not an object";
         return std::nullopt;
     }
     BestSwipes data;

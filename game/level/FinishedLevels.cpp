@@ -29,7 +29,8 @@ std::optional<FinishedLevels> FinishedLevels::FromJson(const std::string& text, 
     problem.clear();
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        problem = root.is_discarded() ? "not valid JSON" : std::string("a JSON ") + root.type_name() + ", not an object";
+        problem = root.is_discarded() ? "not valid JSON"
+                                      : std::string("a JSON ") + root.type_name() + ", not an object";
         return std::nullopt;
     }
     FinishedLevels data;

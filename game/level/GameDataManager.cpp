@@ -15,8 +15,7 @@ namespace game {
 namespace {
 
 void ReportCounter(const std::string& parameter, std::int32_t value) {
-    AnalyticsManager::instance().LogEventNextSession(AnalyticsEventName::SessionData, parameter,
-                                                     std::to_string(value));
+    AnalyticsManager::instance().LogEventNextSession(AnalyticsEventName::SessionData, parameter, std::to_string(value));
 }
 
 // What is wrong with the save file's progress as loaded, or nothing when it is sound.
@@ -24,7 +23,7 @@ std::string Damage() {
     using eng::SaveFile;
     using eng::ValueKind;
     const std::pair<const std::string&, ValueKind> keys[] = {
-        {GameDataManager::CurrentLevelKey, ValueKind::Int},  {GameDataManager::CurrentThemeKey, ValueKind::Int},
+        {GameDataManager::CurrentLevelKey, ValueKind::Int},    {GameDataManager::CurrentThemeKey, ValueKind::Int},
         {GameDataManager::MaxReachedLevelKey, ValueKind::Int}, {GameDataManager::TotalCoinsKey, ValueKind::Int},
         {GameDataManager::CoinsInLevelKey, ValueKind::String}, {GameDataManager::TouristKey, ValueKind::Bool},
     };

@@ -61,7 +61,9 @@ public:
     bool KnowsFinishedLevels() const { return _knowsFinishedLevels; }
     void AddFinishedLevel(std::int32_t list, std::int32_t level) { _finishedLevels.Add(list, level); }
     // A finished attempt at a level took `swipes` counted swipes: the level keeps its fewest.
-    void BookSwipes(std::int32_t list, std::int32_t level, std::int32_t swipes) { _bestSwipes.Book(list, level, swipes); }
+    void BookSwipes(std::int32_t list, std::int32_t level, std::int32_t swipes) {
+        _bestSwipes.Book(list, level, swipes);
+    }
     // The fewest counted swipes a finished attempt at the level took, or -1 when none did.
     std::int32_t GetBestSwipes(std::int32_t list, std::int32_t level) const { return _bestSwipes.Of(list, level); }
     // Game time spent in the level scene; saved in whole seconds with the next save.

@@ -34,7 +34,8 @@ void GameSettingButtonBase::OnButtonClicked(bool toggle) {
 void GameSettingButtonBase::UpdateState() {
     const GameSettingTexts texts = SettingTexts(gameSettingType);
     if (eng::Text* text = titleText.Get())
-        text->SetText(std::string(GameSettingTypeName(gameSettingType)) + " - " + std::string(currentState ? texts.on : texts.off));
+        text->SetText(std::string(GameSettingTypeName(gameSettingType)) + " - " +
+                      std::string(currentState ? texts.on : texts.off));
 }
 
 void GameSettingButtonBase::OnDestroy() {

@@ -12,12 +12,13 @@ enum class GameSettingType : std::int32_t {
     Sound = 0,
     Music = 1,
     Shake = 2,
-    Speed = 3,  // on: Fast
+    Speed = 3, // on: Fast
 };
 
-inline constexpr eng::EnumName<GameSettingType> kGameSettingTypeNames[] = {
-    {GameSettingType::Sound, "Sound"}, {GameSettingType::Music, "Music"}, {GameSettingType::Shake, "Shake"},
-    {GameSettingType::Speed, "Speed"}};
+inline constexpr eng::EnumName<GameSettingType> kGameSettingTypeNames[] = {{GameSettingType::Sound, "Sound"},
+                                                                           {GameSettingType::Music, "Music"},
+                                                                           {GameSettingType::Shake, "Shake"},
+                                                                           {GameSettingType::Speed, "Speed"}};
 
 // How a setting is stored and labelled: the text of each state, and its state when never stored.
 struct GameSettingTexts {

@@ -28,7 +28,8 @@ bool GameSettingsConfigData::GetSaveData(GameSettingType settingType) {
     std::string text = eng::PlayerPrefs::KeyHolds(key, eng::ValueKind::String) ? GetFromPref(key) : std::string();
     const auto first = text.find_first_not_of(" \t\r\n");
     const auto last = text.find_last_not_of(" \t\r\n");
-    text = Lower(first == std::string::npos ? std::string_view() : std::string_view(text).substr(first, last - first + 1));
+    text =
+        Lower(first == std::string::npos ? std::string_view() : std::string_view(text).substr(first, last - first + 1));
     if (text == Lower(texts.off)) return false;
     if (text == Lower(texts.on)) return true;
     // Anything else reads as the default, and is stored so: the file then says what the game does.
@@ -39,9 +40,7 @@ bool GameSettingsConfigData::GetSaveData(GameSettingType settingType) {
     return texts.byDefault;
 }
 
-float GameSettingsConfigData::GameTimeRate() {
-    return GetSaveData(GameSettingType::Speed) ? kFastRate : 1.0f;
-}
+float GameSettingsConfigData::GameTimeRate() { return GetSaveData(GameSettingType::Speed) ? kFastRate : 1.0f; }
 
 void GameSettingsConfigData::SaveGameSettings(GameSettingType settingType, bool enable) {
     const GameSettingTexts texts = SettingTexts(settingType);

@@ -54,7 +54,8 @@ void GameSetttingsPage::OnSettingStateChangedHandler(GameSettingType settingType
 
 void GameSetttingsPage::OnDestroy() {
     for (const Attached& attached : _attached)
-        if (GameSettingButtonBase* toggle = attached.toggle.Get()) toggle->OnSettingStateChanged.RemoveListener(attached.token);
+        if (GameSettingButtonBase* toggle = attached.toggle.Get())
+            toggle->OnSettingStateChanged.RemoveListener(attached.token);
     _attached.clear();
 }
 

@@ -41,8 +41,8 @@ private:
         int token;
     };
     std::vector<Attached> _attached;
-    bool _holdsInput = false;     // shown, and so holding the input gate
-    bool _gateWhenShown = true;   // the gate as Show found it
+    bool _holdsInput = false;   // shown, and so holding the input gate
+    bool _gateWhenShown = true; // the gate as Show found it
 };
 
 } // namespace game

@@ -39,7 +39,8 @@ void HintButton::OnDestroy() {
     _clickToken = 0;
     Extension::SafeKill(_showTween);
     if (EventManager::HasInstance())
-        EventManager::instance().RemoveEventListener(EventDefineEnum::ShowHintButton, this, &HintButton::ShowHintButton);
+        EventManager::instance().RemoveEventListener(EventDefineEnum::ShowHintButton, this,
+                                                     &HintButton::ShowHintButton);
 }
 
 void HintButton::ShowHintButton(bool show) {
@@ -47,11 +48,9 @@ void HintButton::ShowHintButton(bool show) {
     Extension::SafeKill(_showTween);
     if (!show || !_rootTransform) return;
     _rootTransform->SetAnchoredPosition(kSlideFrom);
-    _showTween = eng::DOFloat(0.0f, 1.0f, kSlideDuration,
-                              [this](float t) {
-                                  if (_rootTransform) _rootTransform->SetAnchoredPosition(glm::mix(kSlideFrom, kSlideTo, t));
-                              })
-                     .SetLink(this);
+    _showTween = eng::DOFloat(0.0f, 1.0f, kSlideDuration, [this](float t) {
+                     if (_rootTransform) _rootTransform->SetAnchoredPosition(glm::mix(kSlideFrom, kSlideTo, t));
+                 }).SetLink(this);
 }
 
 void HintButton::OnClick() {

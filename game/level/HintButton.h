@@ -38,7 +38,7 @@ public:
 private:
     eng::Ref<eng::RectTransform> _rootTransform;
     eng::Tween _showTween;
-    int _clickToken = 0;  // our listener on the button's click
+    int _clickToken = 0; // our listener on the button's click
 };
 
 } // namespace game

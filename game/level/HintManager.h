@@ -63,7 +63,7 @@ private:
     std::vector<eng::Ref<eng::GameObject>> _pathObjects;
     bool _isInitialize = false;
     eng::Tween _startMoveTween;
-    int _moveToken = 0;  // our swipe listener while the markers wait for the player's move
+    int _moveToken = 0; // our swipe listener while the markers wait for the player's move
 };
 
 } // namespace game

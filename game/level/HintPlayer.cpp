@@ -44,9 +44,9 @@ void HintPlayer::MovePoint(int index) {
     PlayMovingAnimation(true);
     _moveTime = glm::distance(from, to) / _moveSpeed;
     // Walking runs in game time; only the pauses ignore the time scale.
-    _moveTween = eng::DOMove(transform(), to, _moveTime)
-                     .SetEase(eng::Ease::Linear)
-                     .OnComplete([this, index] { OnWaypointChange(index); });
+    _moveTween = eng::DOMove(transform(), to, _moveTime).SetEase(eng::Ease::Linear).OnComplete([this, index] {
+        OnWaypointChange(index);
+    });
 }
 
 void HintPlayer::OnWaypointChange(int pointIndex) {

@@ -38,7 +38,7 @@ public:
     float moveTime() const { return _moveTime; }
 
     eng::Ref<PlayerMovement> _playerMovement;
-    float _moveSpeed = 6.0f;  // world units per second
+    float _moveSpeed = 6.0f; // world units per second
     float waitBetweenMove = 0.5f;
     eng::ConfigurableEvent _completeHintMoveEvent;
 

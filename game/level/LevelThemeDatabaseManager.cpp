@@ -35,9 +35,13 @@ std::int32_t LevelThemeDatabaseManager::GetAllLevelAmount() const {
     return list ? static_cast<std::int32_t>(list->LevelData().size()) : 0;
 }
 
-bool LevelThemeDatabaseManager::PlaysTouristList() const { return GameDataManager::instance().IsTourist() && !SkipTourist; }
+bool LevelThemeDatabaseManager::PlaysTouristList() const {
+    return GameDataManager::instance().IsTourist() && !SkipTourist;
+}
 
-std::int32_t LevelThemeDatabaseManager::CurrentListIndex() const { return PlaysTouristList() ? -1 : _currentThemeIndex; }
+std::int32_t LevelThemeDatabaseManager::CurrentListIndex() const {
+    return PlaysTouristList() ? -1 : _currentThemeIndex;
+}
 
 const LevelDatabase* LevelThemeDatabaseManager::CurrentList() const {
     return PlaysTouristList() ? GetTouristLevelDatabase() : ThemeList();
@@ -60,7 +64,8 @@ void LevelThemeDatabaseManager::SetTheme(std::int32_t themeIndex) {
     GameDataManager::instance().ChangeTheme(_currentThemeIndex);
     SoundManager* sound = SoundManager::instance();
     if (sound && _currentThemeIndex >= 0 && _currentThemeIndex < count)
-        sound->PlayBackGroundMusic(_levelDatabase->LevelDatabase()[static_cast<std::size_t>(_currentThemeIndex)].Music());
+        sound->PlayBackGroundMusic(
+            _levelDatabase->LevelDatabase()[static_cast<std::size_t>(_currentThemeIndex)].Music());
 }
 
 eng::TemplateAsset* LevelThemeDatabaseManager::GetThemeLightByTheme(std::int32_t themeIndex) const {

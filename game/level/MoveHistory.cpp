@@ -32,7 +32,8 @@ void MoveHistory::OnDestroy() {
 
 void MoveHistory::Update(float /*dt*/) {
     // Only the room being played answers the keys; one on its way out keeps still.
-    if (Current() == this && (eng::Input::GetKeyDown(eng::KeyCode::Z) || eng::Input::GetKeyDown(eng::KeyCode::Backspace)))
+    if (Current() == this &&
+        (eng::Input::GetKeyDown(eng::KeyCode::Z) || eng::Input::GetKeyDown(eng::KeyCode::Backspace)))
         Undo();
 }
 

@@ -63,7 +63,7 @@ private:
 
     eng::Ref<Room> _room;
     std::vector<Entry> _entries;
-    std::optional<Entry> _pending;  // where the move under way started
+    std::optional<Entry> _pending; // where the move under way started
     int _moveToken = 0;
 
     static inline eng::Ref<MoveHistory> _current;

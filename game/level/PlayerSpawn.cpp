@@ -40,8 +40,7 @@ void PlayerSpawn::WalkIn(eng::GameObject* playerGOJ) {
         movement->CanMove = false;
         movement->StartRoutine("WalkIn", _entranceDuration);
     }
-    if (walkToPoint)
-        _moveTween = eng::DOMove(playerGOJ->transform(), walkToPoint->position(), _entranceDuration);
+    if (walkToPoint) _moveTween = eng::DOMove(playerGOJ->transform(), walkToPoint->position(), _entranceDuration);
 }
 
 void PlayerSpawn::Dispose() { _moveTween.Kill(); }

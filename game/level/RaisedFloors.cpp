@@ -33,8 +33,7 @@ std::string Beside(const eng::Sprite& sprite, std::string_view name) {
 
 } // namespace
 
-std::array<RaisedFloors::Cells, RaisedFloors::kPieceCount> RaisedFloors::Place(const Cells& block,
-                                                                               const Cells& below) {
+std::array<RaisedFloors::Cells, RaisedFloors::kPieceCount> RaisedFloors::Place(const Cells& block, const Cells& below) {
     std::array<Cells, kPieceCount> pieces;
     // Open: lower than the block, over something of a floor below.
     const auto open = [&](int x, int y) { return !block.contains({x, y}) && below.contains({x, y}); };
@@ -64,7 +63,7 @@ void RaisedFloors::Awake() {
     for (eng::Tilemap* layer : layers) layer->sortingOrder = kTileOrder;
 
     Cells below;
-    size_t shaded = 0;  // floors below this one are darkened
+    size_t shaded = 0; // floors below this one are darkened
     for (size_t f = 0; f < floors.size(); ++f) {
         const Cells cells = FloorCells(f);
         if (f > 0 && Build(f, cells, below)) shaded = f;
@@ -109,8 +108,7 @@ bool RaisedFloors::Build(size_t f, const Cells& block, const Cells& below) {
     for (const Piece piece : kDrawOrder) {
         ++order;
         if (sprites[piece].empty() || pieces[piece].empty()) continue;
-        eng::GameObject* object =
-            eng::GameObject::Create("Floor" + std::to_string(f) + kPieceNames[piece], grid);
+        eng::GameObject* object = eng::GameObject::Create("Floor" + std::to_string(f) + kPieceNames[piece], grid);
         auto* tiles = object->AddComponent<eng::Tilemap>();
         tiles->sortingLayerName = layerName;
         tiles->sortingOrder = order;

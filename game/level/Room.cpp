@@ -13,9 +13,9 @@
 #include "game/grid/ObjectManager.h"
 #include "game/grid/PlayerMovement.h"
 #include "game/level/GameDataManager.h"
-#include "game/level/MoveHistory.h"
 #include "game/level/GameSettingsConfigData.h"
 #include "game/level/MainCameraManager.h"
+#include "game/level/MoveHistory.h"
 #include "game/level/RoomBuilder.h"
 #include "game/level/RoomFraming.h"
 #include "game/level/RoomStateKeeper.h"
@@ -92,9 +92,7 @@ float Room::LevelIntro() {
     return duration;
 }
 
-float Room::SlideDuration() const {
-    return introDuration / GameSettingsConfigData::GameTimeRate();
-}
+float Room::SlideDuration() const { return introDuration / GameSettingsConfigData::GameTimeRate(); }
 
 void Room::SpawnPlayer() {
     if (!_isSpawningPlayer) return;
@@ -120,9 +118,7 @@ void Room::SpawnPlayer() {
     }
 }
 
-void Room::PlayActiveState(bool active) {
-    Extension::CustomSetActive(_player.Get(), active);
-}
+void Room::PlayActiveState(bool active) { Extension::CustomSetActive(_player.Get(), active); }
 
 void Room::OnLoadGameByLevel(std::int32_t level, bool isFirst) {
     if (!isFirst || level == _level) {
@@ -156,16 +152,18 @@ void Room::LevelOutro() {
     EffectManager::Instance()->DestroyAll();
     transform()->SetPosition(glm::vec3(0.0f));
     const glm::vec2 to = introDistance * outroDirection;
-    _outroTween = eng::DOMove(transform(), {to.x, to.y, 0.0f}, SlideDuration())
-                      .SetEase(eng::Ease::Linear)
-                      .OnComplete([this] { NextLevel(); });
+    _outroTween =
+        eng::DOMove(transform(), {to.x, to.y, 0.0f}, SlideDuration()).SetEase(eng::Ease::Linear).OnComplete([this] {
+            NextLevel();
+        });
 
     const PlayerMovement* movement = _player ? _player->GetComponent<PlayerMovement>() : nullptr;
     AnalyticsManager::instance().LogEvent(
         AnalyticsEventName::LevelData,
-        {AnalyticsParameterName::GainCoins, std::to_string(GameDataManager::instance().GetCoinByLevel(_levelList, _level)),
-         AnalyticsParameterName::Deaths, std::to_string(movement ? movement->amountOfDeaths() : 0),
-         AnalyticsParameterName::Swipes, std::to_string(movement ? movement->amountOfSwipes() : 0)});
+        {AnalyticsParameterName::GainCoins,
+         std::to_string(GameDataManager::instance().GetCoinByLevel(_levelList, _level)), AnalyticsParameterName::Deaths,
+         std::to_string(movement ? movement->amountOfDeaths() : 0), AnalyticsParameterName::Swipes,
+         std::to_string(movement ? movement->amountOfSwipes() : 0)});
 }
 
 void Room::NextLevel() {

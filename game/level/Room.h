@@ -35,8 +35,8 @@ public:
     void OnDestroy() override;
 
     // Template settings.
-    float entranceDelay = 1.0f;  // seconds from the end of the slide-in to the spawn
-    float entranceDur = 1.0f;    // seconds the door stays open and the walk-in lasts
+    float entranceDelay = 1.0f; // seconds from the end of the slide-in to the spawn
+    float entranceDur = 1.0f;   // seconds the door stays open and the walk-in lasts
     eng::Ref<EntranceDoor> entrance;
     eng::Ref<game::ObjectManager> objectManager;
     eng::Ref<game::GridManager> gridManager;

@@ -51,7 +51,8 @@ eng::Rect CellsOf(const Room& room) {
             const eng::Tilemap* map = layer.Get();
             if (!map || map->tileCount() == 0) continue;
             const eng::CellBounds cells = map->cellBounds();
-            for (const glm::vec3 corner : {map->CellToWorld(cells.min), map->CellToWorld(cells.max + glm::ivec3(1, 1, 0))}) {
+            for (const glm::vec3 corner :
+                 {map->CellToWorld(cells.min), map->CellToWorld(cells.max + glm::ivec3(1, 1, 0))}) {
                 bounds.min = glm::min(bounds.min, glm::vec2(corner) - origin);
                 bounds.max = glm::max(bounds.max, glm::vec2(corner) - origin);
             }
@@ -94,11 +95,12 @@ RoomFraming::Framing RoomFraming::Fit(glm::ivec2 screen, const std::vector<eng::
                     // The room's centre as near the screen's as the hole allows.
                     const glm::vec2 half = need * static_cast<float>(std::max(scale, 1)) * 0.5f;
                     const glm::vec2 lo = hole.min + half, hi = hole.max - half;
-                    const glm::vec2 centre = glm::all(glm::lessThanEqual(lo, hi)) ? glm::clamp(middle, lo, hi) : hole.center();
+                    const glm::vec2 centre = glm::all(glm::lessThanEqual(lo, hi)) ? glm::clamp(middle, lo, hi)
+                                                                                  : hole.center();
                     const float distance = glm::length(centre - middle);
                     const float area = hole.size().x * hole.size().y;
-                    const bool better = scale != bestScale ? scale > bestScale
-                                        : scale < 1        ? ratio > bestRatio
+                    const bool better = scale != bestScale         ? scale > bestScale
+                                        : scale < 1                ? ratio > bestRatio
                                         : distance != bestDistance ? distance < bestDistance
                                                                    : area > bestArea;
                     if (better) {
@@ -131,7 +133,8 @@ RoomFraming::Framing RoomFraming::Fit(glm::ivec2 screen, const std::vector<eng::
     const float unit = static_cast<float>(pixelsPerUnit * s);
     const glm::vec2 shift = (bestCentre - middle) / unit;
     const glm::vec2 position = room.center() - shift;
-    framing.cameraPosition = glm::round(position * static_cast<float>(pixelsPerUnit)) / static_cast<float>(pixelsPerUnit);
+    framing.cameraPosition =
+        glm::round(position * static_cast<float>(pixelsPerUnit)) / static_cast<float>(pixelsPerUnit);
     return framing;
 }
 

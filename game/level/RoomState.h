@@ -29,7 +29,7 @@ private:
     friend class RestStateWriter;
 
     std::vector<std::int32_t> _words;
-    std::vector<std::size_t> _lookOnly;  // indices into _words, ascending
+    std::vector<std::size_t> _lookOnly; // indices into _words, ascending
 };
 
 // What an object's own state refers to, as numbers that survive a restore: other objects of

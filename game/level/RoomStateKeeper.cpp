@@ -325,7 +325,8 @@ void RoomStateKeeper::LoadLook(RestStateReader& in, eng::GameObject& object) con
     size_t group = 0;
     std::vector<std::pair<eng::GameObject*, bool>> flags;
     WalkOwn(object, [&](eng::GameObject& node) {
-        if (index < count) flags.emplace_back(&node, (std::bit_cast<std::uint32_t>(active[index / 32]) >> (index % 32)) & 1u);
+        if (index < count)
+            flags.emplace_back(&node, (std::bit_cast<std::uint32_t>(active[index / 32]) >> (index % 32)) & 1u);
         ++index;
         if (auto* g = node.GetComponent<eng::SortingGroup>(); g && group + 1 < sorting.size()) {
             const int layer = sorting[group];

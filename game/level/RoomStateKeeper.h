@@ -69,9 +69,9 @@ private:
     bool _tracked = false;
     std::vector<Slot> _slots;
     std::unordered_map<const eng::GameObject*, int> _slotOf;
-    std::vector<eng::Ref<eng::GameObject>> _fixed;  // other children of the containers
+    std::vector<eng::Ref<eng::GameObject>> _fixed; // other children of the containers
     std::vector<Prototype> _prototypes;
-    std::vector<std::string> _layers;  // sorting layer names by number
+    std::vector<std::string> _layers; // sorting layer names by number
     eng::Ref<eng::GameObject> _spares;
 };
 

@@ -117,7 +117,8 @@ private:
             int best = -1;
             for (int i = 0; i < _pending.count; ++i)
                 if (_pending.at[static_cast<std::size_t>(i)] <= t &&
-                    (best < 0 || _pending.at[static_cast<std::size_t>(i)] < _pending.at[static_cast<std::size_t>(best)]))
+                    (best < 0 ||
+                     _pending.at[static_cast<std::size_t>(i)] < _pending.at[static_cast<std::size_t>(best)]))
                     best = i;
             if (best < 0) return;
             _pending.at[static_cast<std::size_t>(best)] = _pending.at[static_cast<std::size_t>(--_pending.count)];
@@ -161,8 +162,9 @@ private:
             const Object& o = _w.objects[static_cast<std::size_t>(i)];
             if (!o.exists || !o.registered || o.offGrid || o.floor != f || o.x != c.x || o.y != c.y) continue;
             const int container = o.container < 0 ? 64 : o.container;
-            const int rank = !_w.collected && _room.ordersDiffer() ? (o.container < 0 ? 4096 + i : i)
-                                           : container * 65536 + (o.joined ? 256 - o.joined : 256 + I(i).childRank);
+            const int rank = !_w.collected && _room.ordersDiffer()
+                                 ? (o.container < 0 ? 4096 + i : i)
+                                 : container * 65536 + (o.joined ? 256 - o.joined : 256 + I(i).childRank);
             if (first == kNone || rank < firstRank) {
                 first = i;
                 firstRank = rank;
@@ -178,7 +180,8 @@ private:
     // The object becomes its container's newest child.
     void Join(int i, int container) {
         int newest = 0;
-        for (int k = 0; k < _w.count; ++k) newest = std::max(newest, static_cast<int>(_w.objects[static_cast<std::size_t>(k)].joined));
+        for (int k = 0; k < _w.count; ++k)
+            newest = std::max(newest, static_cast<int>(_w.objects[static_cast<std::size_t>(k)].joined));
         Object& o = O(i);
         o.container = static_cast<std::int8_t>(container);
         o.joined = static_cast<std::uint8_t>(std::min(newest + 1, 255));
@@ -393,9 +396,7 @@ private:
         const int at = _room.CellIndex(f, c.x, c.y);
         return at < 0 || _marked.test(static_cast<std::size_t>(at));
     }
-    bool Plain(Vec c, int f) const {
-        return (C(f, c) & (Room::kGround | Room::kWall | Room::kLava)) == Room::kGround;
-    }
+    bool Plain(Vec c, int f) const { return (C(f, c) & (Room::kGround | Room::kWall | Room::kLava)) == Room::kGround; }
 
     // A pass over plain ground: both cells hold ground and nothing else, and nothing stands under
     // the figure on the floor below. Both probes would be plain slides that touch nothing.
@@ -429,8 +430,8 @@ private:
             }
             Step own;
             // On plain ground with nothing here or under it the own cell's probe is a plain slide.
-            const bool plainHere = floor >= 0 && floor < _room.floors() && Plain(from, floor) &&
-                                   !Marked(from, floor) && !Marked(from, std::max(0, floor - 1));
+            const bool plainHere = floor >= 0 && floor < _room.floors() && Plain(from, floor) && !Marked(from, floor) &&
+                                   !Marked(from, std::max(0, floor - 1));
             if (plainHere) {
                 own.meet = Meet::Alive;
                 own.obj = kNone;
@@ -652,7 +653,7 @@ private:
             } else if (lava && !sink) {
                 state = S::Lava;
             }
-            if (moves == 0 && state == S::NoMove) return;  // a bump: nothing moves
+            if (moves == 0 && state == S::NoMove) return; // a bump: nothing moves
             ++moves;
             from = target;
         } while (state == S::Bounce && moves < kMaxBlockMoves);
@@ -854,7 +855,8 @@ void Room::Pack(const Work& w, State& s) const {
     std::uint8_t* b = s.bytes();
     b[0] = static_cast<std::uint8_t>(static_cast<std::int8_t>(w.x));
     b[1] = static_cast<std::uint8_t>(static_cast<std::int8_t>(w.y));
-    b[2] = static_cast<std::uint8_t>((w.floor & 7) | (w.moveFirstStep ? 8 : 0) | (w.lockToggled ? 16 : 0) | (w.collected ? 32 : 0));
+    b[2] = static_cast<std::uint8_t>((w.floor & 7) | (w.moveFirstStep ? 8 : 0) | (w.lockToggled ? 16 : 0) |
+                                     (w.collected ? 32 : 0));
     b[3] = w.keys;
     b[4] = w.coins;
     for (std::size_t i = 0; i < _slots.size(); ++i) {

@@ -13,7 +13,7 @@
 namespace model {
 
 enum class Kind : std::uint8_t {
-    Other,  // stops the figure and only takes the hit (entrance door)
+    Other, // stops the figure and only takes the hit (entrance door)
     Exit,
     Door,
     LockedDoor,
@@ -44,32 +44,32 @@ const char* ToString(Outcome outcome);
 // What never changes about an object.
 struct ObjectInfo {
     Kind kind = Kind::Other;
-    bool pushable = false;   // InteractableType PushableBlock
-    bool keyDoor = false;    // InteractableType KeyLockedDoor: carried keys are spent on arrival
-    std::int8_t fenceSide = 4;  // DirectionType of a fence
-    std::int16_t other = -1;    // a fence's other object; a button's lock; a table's or chest's item
+    bool pushable = false;     // InteractableType PushableBlock
+    bool keyDoor = false;      // InteractableType KeyLockedDoor: carried keys are spent on arrival
+    std::int8_t fenceSide = 4; // DirectionType of a fence
+    std::int16_t other = -1;   // a fence's other object; a button's lock; a table's or chest's item
     std::int8_t stairsDx = 0, stairsDy = 0;
     std::int8_t stairsTarget = 0;
-    std::int8_t stairsFrom = 0;  // the floor the stairs were placed on
+    std::int8_t stairsFrom = 0; // the floor the stairs were placed on
     std::int8_t torchDx = 0, torchDy = 0;
-    bool leavesPad = false;  // a block that sinks leaves a sink pad
+    bool leavesPad = false; // a block that sinks leaves a sink pad
     // Where the registry lists it once it has collected its containers again: newest child first.
     std::int16_t childRank = 0;
-    std::string name;        // for messages
+    std::string name; // for messages
 };
 
 // One object's changing part, unpacked.
 struct Object {
     std::int16_t x = 0, y = 0;
-    std::int8_t floor = 0;      // the floor the rules see it on
-    std::int8_t container = 0;  // the floor whose container holds it; -1 while held by a table or chest
+    std::int8_t floor = 0;     // the floor the rules see it on
+    std::int8_t container = 0; // the floor whose container holds it; -1 while held by a table or chest
     bool exists = true;
-    bool registered = true;  // found by the rules
+    bool registered = true; // found by the rules
     bool triggered = false;
     bool toggle = false;  // open, on, locked, pressed
     bool holds = false;   // a chest's treasure or a table's item not yet thrown
-    bool offGrid = false;  // resting between cells: the rules never find it
-    bool sunk = false;     // a block gone into lava: its sink pad from now on
+    bool offGrid = false; // resting between cells: the rules never find it
+    bool sunk = false;    // a block gone into lava: its sink pad from now on
     // 0 while in its first container; else when it came to its container (a later one is
     // collected first, as the newest child is).
     std::uint8_t joined = 0;
@@ -105,8 +105,8 @@ struct Work {
     std::int16_t x = 0, y = 0;
     std::int8_t floor = 0;
     std::uint8_t moveFirstStep = 1;
-    bool lockToggled = false;  // a lock toggled during a move: the figure goes on
-    bool collected = false;    // the registry has collected its containers since the start
+    bool lockToggled = false; // a lock toggled during a move: the figure goes on
+    bool collected = false;   // the registry has collected its containers since the start
     std::uint8_t keys = 0;
     std::uint8_t coins = 0;
     int count = 0;
@@ -169,7 +169,7 @@ public:
 private:
     struct Slot {
         std::uint16_t at = 0;
-        bool moves = false;  // keeps its cell and floors in the state
+        bool moves = false; // keeps its cell and floors in the state
     };
 
     int _minX = 0, _minY = 0, _width = 0, _height = 0, _floors = 0;

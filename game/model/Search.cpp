@@ -107,7 +107,8 @@ SearchResult Search(const Room& room, bool allCoins, std::int64_t maxStates, std
                     std::vector<Dir> swipes{d};
                     std::vector<SearchResult::Stop> stops{StopOf(room, to)};
                     State s;
-                    for (std::int32_t n = static_cast<std::int32_t>(next); n > 0; n = set.parent(static_cast<std::size_t>(n))) {
+                    for (std::int32_t n = static_cast<std::int32_t>(next); n > 0;
+                         n = set.parent(static_cast<std::size_t>(n))) {
                         swipes.push_back(set.dir(static_cast<std::size_t>(n)));
                         set.Get(static_cast<std::size_t>(n), s);
                         stops.push_back(StopOf(room, s));
@@ -123,7 +124,8 @@ SearchResult Search(const Room& room, bool allCoins, std::int64_t maxStates, std
                 if (static_cast<std::int64_t>(set.size()) >= limit) {
                     // Only a new state overruns the limit.
                     if (!set.Add(to, static_cast<std::int32_t>(next), d)) continue;
-                    result.outcome = memoryBound ? SearchResult::Outcome::MemoryLimit : SearchResult::Outcome::StateLimit;
+                    result.outcome = memoryBound ? SearchResult::Outcome::MemoryLimit
+                                                 : SearchResult::Outcome::StateLimit;
                     result.states = static_cast<std::int64_t>(set.size()) - 1;
                     return result;
                 }

@@ -19,7 +19,7 @@ struct SearchResult {
     };
     std::vector<Stop> stops;
     std::int64_t states = 0;
-    std::size_t bytesPerState = 0;  // what the search keeps per state, its table included
+    std::size_t bytesPerState = 0; // what the search keeps per state, its table included
 };
 
 // `maxBytes` bounds what the search holds; past it, or past `maxStates`, the search ends and

@@ -95,7 +95,6 @@ void Chest::Interact(glm::vec2 direction, PlayerMovement* player) {
     treasure = nullptr;
 }
 
-
 void Chest::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);
     out.Put(_isOpened);

@@ -28,8 +28,8 @@ void Collectible::GetStateFlags(StateFlags& flags) const {
     flags.emplace_back("flying", _moveTween.IsActive());
 }
 
-float Collectible::Move(glm::vec2 move, float yOffset, eng::Transform* parent, bool willPickUp,
-                        PlayerMovement* player, bool inLava) {
+float Collectible::Move(glm::vec2 move, float yOffset, eng::Transform* parent, bool willPickUp, PlayerMovement* player,
+                        bool inLava) {
     const glm::vec2 position(transform()->position());
     const glm::vec2 drop(0.0f, yOffset);
     _targetPosition = position + move - drop;
@@ -60,21 +60,21 @@ void Collectible::Land(glm::vec2 move, bool willPickUp, const eng::Ref<PlayerMov
         Interact(move, player.Get());
     } else {
         DrawInFrontOf(player.Get());
-        _shakeTween = eng::DOShakePosition(transform(), 0.3f, glm::vec3(move.x * 0.1f, move.y * 0.1f, 0.0f), 2, 0.0f,
-                                           true);
+        _shakeTween =
+            eng::DOShakePosition(transform(), 0.3f, glm::vec3(move.x * 0.1f, move.y * 0.1f, 0.0f), 2, 0.0f, true);
     }
 
     if (!_gridManager || !_gridManager->IsMoveToNextFloor(glm::vec3(_targetPosition, 0.0f), CurrentFloor)) return;
     if (CurrentFloor <= 0) {
         // Nothing lies below floor 0: the item stays where it is rather than leave the room.
-        ENG_LOG_WARN("{}: landed on cell ({}, {}) without ground on floor 0; it stays on floor 0",
-                     gameObject()->Name(), static_cast<int>(std::trunc(_targetPosition.x)),
-                     static_cast<int>(std::trunc(_targetPosition.y)));
+        ENG_LOG_WARN("{}: landed on cell ({}, {}) without ground on floor 0; it stays on floor 0", gameObject()->Name(),
+                     static_cast<int>(std::trunc(_targetPosition.x)), static_cast<int>(std::trunc(_targetPosition.y)));
         return;
     }
     ObjectManager* registry = Registry();
     if (!registry) return;
-    if (eng::Transform* below = registry->GetFloorTransformByIndex(CurrentFloor - 1)) transform()->SetParent(below, true);
+    if (eng::Transform* below = registry->GetFloorTransformByIndex(CurrentFloor - 1))
+        transform()->SetParent(below, true);
     registry->Refresh(eng::Time::deltaTime());
 }
 

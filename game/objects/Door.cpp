@@ -42,7 +42,6 @@ void Door::ToggleDoor() {
     Extension::CustomSetActive(isOpen ? doorOpen.Get() : doorClose.Get(), true);
 }
 
-
 void Door::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);
     out.Put(isOpen);

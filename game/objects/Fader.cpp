@@ -18,17 +18,19 @@ void Fader::SetBlack(float alpha) {
 }
 
 void Fader::FadeOut(std::function<void()> onFadeComplete) {
-    Fade(CurrentAlpha(), 0.0f, kFadeOutDuration, [self = eng::Ref<Fader>(this), onFadeComplete = std::move(onFadeComplete)] {
-        if (onFadeComplete) onFadeComplete();
-        if (Fader* fader = self.Get(); fader && fader->OnFadeOutComplete) fader->OnFadeOutComplete();
-    });
+    Fade(CurrentAlpha(), 0.0f, kFadeOutDuration,
+         [self = eng::Ref<Fader>(this), onFadeComplete = std::move(onFadeComplete)] {
+             if (onFadeComplete) onFadeComplete();
+             if (Fader* fader = self.Get(); fader && fader->OnFadeOutComplete) fader->OnFadeOutComplete();
+         });
 }
 
 void Fader::FadeIn(std::function<void()> onFadeComplete) {
-    Fade(CurrentAlpha(), 1.0f, kFadeInDuration, [self = eng::Ref<Fader>(this), onFadeComplete = std::move(onFadeComplete)] {
-        if (onFadeComplete) onFadeComplete();
-        if (Fader* fader = self.Get(); fader && fader->OnFadeInComplete) fader->OnFadeInComplete();
-    });
+    Fade(CurrentAlpha(), 1.0f, kFadeInDuration,
+         [self = eng::Ref<Fader>(this), onFadeComplete = std::move(onFadeComplete)] {
+             if (onFadeComplete) onFadeComplete();
+             if (Fader* fader = self.Get(); fader && fader->OnFadeInComplete) fader->OnFadeInComplete();
+         });
 }
 
 void Fader::Fade(float from, float to, float duration, std::function<void()> fadeCompleteAction) {

@@ -108,7 +108,6 @@ InteractableObject* Fence::GetOtherInteractableObject(glm::vec2 d) {
     return none ? nullptr : _otherInteractableObject.Get();
 }
 
-
 void Fence::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);
     out.PutLink(_otherInteractableObject ? _otherInteractableObject->gameObject() : nullptr);

@@ -5,8 +5,8 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/objects/ILockable.h"
 #include "game/level/RoomState.h"
+#include "game/objects/ILockable.h"
 
 namespace game {
 
@@ -47,7 +47,6 @@ void FloorButton::Interact(glm::vec2 direction, PlayerMovement* player) {
 void FloorButton::ShowState() {
     if (mySpriteRenderer) mySpriteRenderer->SetSprite((isTriggered ? switchOff : switchOn).Get());
 }
-
 
 void FloorButton::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);

@@ -46,7 +46,9 @@ void InteractableEffect::HitEffect(glm::vec2 playDirection) {
     _onShowEffectEvent.Invoke();
     // A new hit restarts the hide delay.
     _delayTween.Kill();
-    _delayTween = eng::DelayedCall(_delayHideDuration, [this] { _onHideEffectEvent.Invoke(); }, true).SetLink(this);
+    _delayTween = eng::DelayedCall(
+                      _delayHideDuration, [this] { _onHideEffectEvent.Invoke(); }, true)
+                      .SetLink(this);
 }
 
 } // namespace game

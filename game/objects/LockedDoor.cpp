@@ -53,7 +53,6 @@ void LockedDoor::Close() {
     Extension::CustomSetActive(door.Get(), true);
 }
 
-
 void LockedDoor::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);
     out.Put(_isLocked);

@@ -45,7 +45,7 @@ public:
 
     // Scene-set fields.
     eng::Ref<eng::TemplateAsset> sinkPad;
-    float moveSpeed = 0.5f;  // seconds of every move and hop
+    float moveSpeed = 0.5f; // seconds of every move and hop
     eng::ConfigurableEvent onMove;
     eng::ConfigurableEvent onBounce;
     eng::ConfigurableEvent onLava;

@@ -27,13 +27,13 @@ void ShakeObject::Shake(glm::vec2 dir, eng::GameObject* objectToShake) {
     isShaking = true;
     eng::Ref<eng::Transform> target = objectToShake->transform();
     const glm::vec3 punch(dir.x * shakeStrength, dir.y * shakeStrength, 0.0f);
-    currentTween = eng::DOPunchPosition(target.Get(), punch, shakeDuration, kVibrato, kElasticity)
-                       .OnComplete([this, target] {
-                           isShaking = false;
-                           // The look comes back to rest exactly on its parent.
-                           if (target) target->SetLocalPosition(glm::vec3(0.0f));
-                           currentTween.Kill();
-                       });
+    currentTween =
+        eng::DOPunchPosition(target.Get(), punch, shakeDuration, kVibrato, kElasticity).OnComplete([this, target] {
+            isShaking = false;
+            // The look comes back to rest exactly on its parent.
+            if (target) target->SetLocalPosition(glm::vec3(0.0f));
+            currentTween.Kill();
+        });
 }
 
 void ShakeObject::TryToKillTween() { currentTween.Kill(); }

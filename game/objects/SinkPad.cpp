@@ -20,10 +20,12 @@ constexpr float kHideRefreshDelay = 0.1f;
 
 void SinkPad::Interact(glm::vec2, PlayerMovement*) {
     onInteract.Invoke();
-    _shakeTween = eng::DOShakePosition(transform(), kSinkSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
+    _shakeTween =
+        eng::DOShakePosition(transform(), kSinkSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
     // Gone for the next plan at once, though it still shows while it sinks.
     if (_objectManager) _objectManager->DeleteObject(this);
-    _delayTween = eng::DelayedCall(kSinkSeconds, [this] { Extension::CustomSetActive(visual.Get(), false); }, true)
+    _delayTween = eng::DelayedCall(
+                      kSinkSeconds, [this] { Extension::CustomSetActive(visual.Get(), false); }, true)
                       .SetLink(this);
 }
 

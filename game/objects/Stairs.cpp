@@ -77,7 +77,6 @@ void Stairs::Interact(glm::vec2 direction, PlayerMovement* player) {
     if (player) player->MoveFirstStep = 0;
 }
 
-
 void Stairs::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);
     out.Put(_currentFloor);

@@ -48,7 +48,6 @@ void SwitchButton::ShowState() {
     if (mySpriteRenderer) mySpriteRenderer->SetSprite((_isTriggered ? switchOff : switchOn).Get());
 }
 
-
 void SwitchButton::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);
     out.Put(_isTriggered);

@@ -30,9 +30,9 @@ public:
     // Scene-set fields.
     eng::Ref<eng::Sprite> switchOn;
     eng::Ref<eng::Sprite> switchOff;
-    eng::ConfigurableEvent _unlockEvent;  // fired in the on state
-    eng::ConfigurableEvent _lockEvent;    // fired in the off state; may be empty
-    bool _isTriggered = false;            // on
+    eng::ConfigurableEvent _unlockEvent; // fired in the on state
+    eng::ConfigurableEvent _lockEvent;   // fired in the off state; may be empty
+    bool _isTriggered = false;           // on
 
     // Found at initialization: our own, else the visual child's.
     eng::Ref<eng::SpriteRenderer> mySpriteRenderer;

@@ -42,8 +42,8 @@ void TableObject::Initialize() {
             item->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             currentItem = item;
             if (!item->GetComponent<Collectible>())
-                ENG_LOG_ERROR("{}: the table's item {} has no Collectible; it stays on the table",
-                              gameObject()->Name(), item->Name());
+                ENG_LOG_ERROR("{}: the table's item {} has no Collectible; it stays on the table", gameObject()->Name(),
+                              item->Name());
         }
     }
     InteractableObject::Initialize();
@@ -96,10 +96,11 @@ void TableObject::Wobble(glm::vec2 direction) {
     isShaking = true;
     const glm::vec3 rest = transform()->position();
     const glm::vec3 punch(direction.x * 0.1f, direction.y * 0.1f, 0.0f);
-    _visualPunchTween = eng::DOPunchPosition(visual->transform(), punch, interactionTime, 5, 0.5f).OnComplete([this, rest] {
-        transform()->SetPosition(rest);
-        isShaking = false;
-    });
+    _visualPunchTween =
+        eng::DOPunchPosition(visual->transform(), punch, interactionTime, 5, 0.5f).OnComplete([this, rest] {
+            transform()->SetPosition(rest);
+            isShaking = false;
+        });
     if (itemSlot && itemSlot->childCount() > 0)
         _itemPunchTween = eng::DOPunchPosition(itemSlot.Get(), punch, interactionTime, 5, 0.5f);
 }
@@ -109,7 +110,6 @@ void TableObject::OnDestroy() {
     Extension::SafeKill(_visualPunchTween);
     Extension::SafeKill(_itemPunchTween);
 }
-
 
 void TableObject::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);

@@ -36,7 +36,6 @@ void WallTorch::Interact(glm::vec2 direction, PlayerMovement* player) {
         onTurnOff.Invoke();
 }
 
-
 void WallTorch::SaveRestState(RestStateWriter& out) const {
     InteractableObject::SaveRestState(out);
     out.Put(isOn);

@@ -28,8 +28,8 @@ void AnalyticsManager::Init() {
         if (!saved.empty()) {
             eng::EventParameters parameters;
             for (const AnalyticsParameter& entry : saved) parameters[entry.Parameter] = entry.ParameterValue;
-            parameters[AnalyticsParameterName::IsFirstSession] =
-                _sessionCount == 1 ? BooleanString::True : BooleanString::False;
+            parameters[AnalyticsParameterName::IsFirstSession] = _sessionCount == 1 ? BooleanString::True
+                                                                                    : BooleanString::False;
             LogEvent(AnalyticsEventName::SessionData, std::move(parameters));
         }
     }

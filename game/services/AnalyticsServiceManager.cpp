@@ -6,8 +6,7 @@
 
 namespace game {
 
-AnalyticsServiceManager::AnalyticsServiceManager()
-    : ANALYTICS_API_KEY(eng::Services::Settings().analyticsApiKey) {}
+AnalyticsServiceManager::AnalyticsServiceManager() : ANALYTICS_API_KEY(eng::Services::Settings().analyticsApiKey) {}
 
 void AnalyticsServiceManager::Init() {
     _service = eng::Services::Analytics();

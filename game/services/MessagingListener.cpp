@@ -18,9 +18,7 @@ void MessagingListener::OnNotificationCancelled(const eng::PushMessage& message)
     DebugHelper::Log("Messaging notification cancelled: " + message.title);
 }
 
-void MessagingListener::OnTokenRefresh(const std::string& /*token*/) {
-    DebugHelper::Log("Messaging token refreshed");
-}
+void MessagingListener::OnTokenRefresh(const std::string& /*token*/) { DebugHelper::Log("Messaging token refreshed"); }
 
 void MessagingListener::OnOtherNotificationReceived(const std::string& /*foreignMessage*/) {
     DebugHelper::Log("Received a notification that was not sent through analytics");

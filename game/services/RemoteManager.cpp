@@ -23,15 +23,11 @@ void RemoteManager::Dispose() {
 
 void RemoteManager::ApplyRemoteSettings(const eng::ConfigResponse& configResponse) {
     switch (configResponse.requestOrigin) {
-    case eng::ConfigOrigin::Remote:
-        ENG_LOG_INFO("New settings loaded this session; update values accordingly.");
-        break;
+    case eng::ConfigOrigin::Remote: ENG_LOG_INFO("New settings loaded this session; update values accordingly."); break;
     case eng::ConfigOrigin::Cached:
         ENG_LOG_INFO("No settings loaded this session; using cached values from a previous session.");
         break;
-    case eng::ConfigOrigin::Default:
-        ENG_LOG_INFO("No settings loaded this session; using default values.");
-        break;
+    case eng::ConfigOrigin::Default: ENG_LOG_INFO("No settings loaded this session; using default values."); break;
     }
     // Whatever the origin; an absent key gives 0.
     _deathMaxCount = _service->GetInt(DeathMaxCountKey, 0);

@@ -33,7 +33,7 @@ public:
 
     // OnCompleteLoad: told each time settings arrive. Held weakly, like the event bus's handlers.
     template <class T, class C>
-        requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
+    requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
     void AddOnCompleteLoad(T* target, void (C::*method)()) {
         WeakDelegateReference callback;
         callback.Set(target, method);
@@ -41,7 +41,7 @@ public:
     }
     // Removes the newest registration of that method on that object, if any.
     template <class T, class C>
-        requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
+    requires std::derived_from<T, C> && std::derived_from<T, eng::Object>
     void RemoveOnCompleteLoad(T* target, void (C::*method)()) {
         WeakDelegateReference callback;
         callback.Set(target, method);

@@ -36,9 +36,10 @@ void GameInfoPage::Initialize() {
     _exitToken = Room::OnExitReached().AddListener([self] {
         if (self) self->OnExitReached();
     });
-    if (eng::Button* button = undoButton.Get()) _undoToken = button->onClicked.AddListener([] {
-        if (MoveHistory* history = MoveHistory::Current()) history->Undo();
-    });
+    if (eng::Button* button = undoButton.Get())
+        _undoToken = button->onClicked.AddListener([] {
+            if (MoveHistory* history = MoveHistory::Current()) history->Undo();
+        });
 }
 
 void GameInfoPage::Dispose() {
@@ -66,7 +67,8 @@ void GameInfoPage::OnLoadGameByLevel(std::int32_t levelIndex, bool isFirstLevel)
     _finished = false;
     if (LevelCompleteCard* card = levelCard.Get()) card->Hide();
     if (RoomBanner* banner = roomBanner.Get())
-        banner->OnRoomOpened(catalogue.CurrentList(), entry, levelIndex, isFirstLevel, catalogue.CurrentListIndex() == -1);
+        banner->OnRoomOpened(catalogue.CurrentList(), entry, levelIndex, isFirstLevel,
+                             catalogue.CurrentListIndex() == -1);
 }
 
 void GameInfoPage::OnGainCoin() {

@@ -48,7 +48,7 @@ private:
     int _undoToken = 0;
     int _historyToken = 0;
     int _exitToken = 0;
-    bool _finished = false;  // this level's exit was reached: its card is up
+    bool _finished = false; // this level's exit was reached: its card is up
 };
 
 } // namespace game

@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Color.h"
-#include "engine/data/Sprite.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/data/Sprite.h"
 #include "game/level/LevelData.h"
 
 namespace eng {

@@ -27,7 +27,8 @@ void MenuKeys::Update(float /*dt*/) {
         if (menu) menu->OnClickRestartButton();
         return;
     }
-    if (GameSetttingsPage* settings = menu ? menu->SettingsPage() : nullptr; settings && Shown(settings->_canvas.Get())) {
+    if (GameSetttingsPage* settings = menu ? menu->SettingsPage() : nullptr;
+        settings && Shown(settings->_canvas.Get())) {
         settings->Hide();
         return;
     }

@@ -32,7 +32,9 @@ void RoomBanner::OnRoomOpened(const LevelDatabase* list, const LevelData* entry,
     if (eng::Text* text = titleText.Get()) text->SetText(list->ThemeName());
     if (titleBox) {
         Extension::CustomSetActive(titleBox.Get(), true);
-        _hideTween = eng::DelayedCall(showSeconds, [this] { HideTitle(); }, false).SetLink(this);
+        _hideTween = eng::DelayedCall(
+                         showSeconds, [this] { HideTitle(); }, false)
+                         .SetLink(this);
     }
     if (tourist && howToPlay && eng::PlayerPrefs::GetInt(HowToPlayShownKey, 0) == 0) {
         Extension::CustomSetActive(howToPlay.Get(), true);

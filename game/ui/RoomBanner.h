@@ -33,10 +33,10 @@ public:
     // The player made a move: they know how to play now.
     void OnMoved();
 
-    eng::Ref<eng::GameObject> titleBox;  // the name's plate, with titleText on it
+    eng::Ref<eng::GameObject> titleBox; // the name's plate, with titleText on it
     eng::Ref<eng::Text> titleText;
     eng::Ref<eng::GameObject> howToPlay;
-    float showSeconds = 3.0f;  // the slide-in and the wait before the figure comes in
+    float showSeconds = 3.0f; // the slide-in and the wait before the figure comes in
 
 private:
     void HideTitle();

@@ -55,8 +55,7 @@ void UiCoin::SetCoinIcons(std::int32_t amount, std::int32_t /*totalCoins*/) {
 }
 
 void UiCoin::SetCoinText(std::int32_t amount, std::int32_t totalCoins) {
-    if (eng::Text* text = coinText.Get())
-        text->SetText(std::to_string(amount) + " / " + std::to_string(totalCoins));
+    if (eng::Text* text = coinText.Get()) text->SetText(std::to_string(amount) + " / " + std::to_string(totalCoins));
 }
 
 } // namespace game

@@ -86,14 +86,15 @@ TEST_F(AnalyticsCommandTest, RecordedEvents_PrintAsJsonLinesOldestFirstExactlyAs
     const Output o = RunCommand({});
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(Blanked(o.out, before, after),
-              (std::vector<std::string>{
-                  R"({"id":1,"recordedAtMs":0,"name":"Platform","parameters":{"Platform":"LinuxPlayer"}})",
-                  R"({"id":2,"recordedAtMs":0,"name":" LevelData","parameters":{"Coins":"-1","DeathInLevel":"2","Swipes":"say \"hi\"\\"}})",
-                  R"({"id":3,"recordedAtMs":0,"name":"x'); DROP TABLE events;--","parameters":{"x'); DROP TABLE events;--":"'; DELETE FROM event_parameters"}})",
-                  R"({"id":4,"recordedAtMs":0,"name":"Quiet","parameters":{}})",
-                  R"({"id":5,"recordedAtMs":0,"name":" LevelProgression","parameters":{"LevelsCompleted":"Ünï\ttab"}})",
-              }));
+    EXPECT_EQ(
+        Blanked(o.out, before, after),
+        (std::vector<std::string>{
+            R"({"id":1,"recordedAtMs":0,"name":"Platform","parameters":{"Platform":"LinuxPlayer"}})",
+            R"({"id":2,"recordedAtMs":0,"name":" LevelData","parameters":{"Coins":"-1","DeathInLevel":"2","Swipes":"say \"hi\"\\"}})",
+            R"({"id":3,"recordedAtMs":0,"name":"x'); DROP TABLE events;--","parameters":{"x'); DROP TABLE events;--":"'; DELETE FROM event_parameters"}})",
+            R"({"id":4,"recordedAtMs":0,"name":"Quiet","parameters":{}})",
+            R"({"id":5,"recordedAtMs":0,"name":" LevelProgression","parameters":{"LevelsCompleted":"Ünï\ttab"}})",
+        }));
 }
 
 TEST_F(AnalyticsCommandTest, NoDatabase_SaysSoOnStderrAndCreatesNothing) {

@@ -80,7 +80,8 @@ TEST_F(AssetReferencesTest, EveryTemplateSceneAndMap_NamesOnlyAssetsThatExistAnd
     const std::vector<std::string> templates = FilesUnder("templates", ".json");
     ASSERT_FALSE(templates.empty());
     for (const std::string& file : templates) {
-        const std::string name = fs::path(file.substr(std::string("templates/").size())).replace_extension().generic_string();
+        const std::string name =
+            fs::path(file.substr(std::string("templates/").size())).replace_extension().generic_string();
         if (!eng::Instantiate(name, holder->transform())) problems.insert(file + ": does not load");
     }
     for (const std::string& file : FilesUnder("scenes", ".json")) {

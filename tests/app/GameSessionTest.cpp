@@ -16,22 +16,22 @@
 
 #include "app/Solver.h"
 #include "app/SolverSandbox.h"
-#include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/KeyCode.h"
-#include "engine/ui/Text.h"
 #include "engine/data/Resources.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/services/SqliteAnalyticsStore.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
+#include "engine/ui/Text.h"
+#include "game/grid/InputController.h"
+#include "game/grid/PlayerMovement.h"
 #include "game/level/BestSwipes.h"
 #include "game/level/CoinData.h"
 #include "game/level/FinishedLevels.h"
-#include "game/grid/InputController.h"
-#include "game/grid/PlayerMovement.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/GameLevelManger.h"
 #include "game/level/LevelThemeDatabase.h"
@@ -92,7 +92,10 @@ std::vector<std::string> HintSwipes(const game::LevelData& entry, std::string& e
     error.clear();
     std::vector<std::string> letters;
     for (game::Direction d : swipes)
-        letters.push_back(d == game::Direction::Up ? "U" : d == game::Direction::Down ? "D" : d == game::Direction::Left ? "L" : "R");
+        letters.push_back(d == game::Direction::Up     ? "U"
+                          : d == game::Direction::Down ? "D"
+                          : d == game::Direction::Left ? "L"
+                                                       : "R");
     return letters;
 }
 
@@ -138,7 +141,8 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
         for (const game::LevelData& entry : list->LevelData()) {
             std::string error;
             const std::vector<std::string> swipes = HintSwipes(entry, error);
-            ASSERT_TRUE(error.empty()) << "theme " << theme << " level " << entry.Level << " (" << entry.LevelTemplate << "): " << error;
+            ASSERT_TRUE(error.empty()) << "theme " << theme << " level " << entry.Level << " (" << entry.LevelTemplate
+                                       << "): " << error;
             steps.insert(steps.end(), swipes.begin(), swipes.end());
             expected.emplace_back(theme, entry.Level);
             announced[{theme, entry.Level}] = entry.CoinAmount;
@@ -166,7 +170,7 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
         if (!reports.back()["ad"].is_null()) step("ad:finish");
     }
     std::vector<std::pair<int, int>> entered;
-    std::map<std::pair<int, int>, int> gained;  // by the level the swipe was made in
+    std::map<std::pair<int, int>, int> gained; // by the level the swipe was made in
     int totalGained = 0;
     for (const ordered_json& r : reports) {
         const int coins = static_cast<int>(std::count(r["events"].begin(), r["events"].end(), "GainCoin"));
@@ -201,10 +205,12 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
         EXPECT_LE(coins, announced[at]) << "theme " << at.first << " level " << at.second;
     // Each level's coins are booked under its own list and number, and every level is finished.
     std::string problem;
-    const auto coins = game::CoinData::FromJson(eng::SaveFile::LoadString(game::GameDataManager::CoinsInLevelKey), problem);
+    const auto coins =
+        game::CoinData::FromJson(eng::SaveFile::LoadString(game::GameDataManager::CoinsInLevelKey), problem);
     ASSERT_TRUE(coins) << problem;
     std::map<std::pair<int, int>, int> booked;
-    for (const game::CoinInLevelData& record : coins->CoinsInLevels) booked[{record.ThemeIndex, record.LevelIndex}] = record.Coins;
+    for (const game::CoinInLevelData& record : coins->CoinsInLevels)
+        booked[{record.ThemeIndex, record.LevelIndex}] = record.Coins;
     std::erase_if(gained, [](const auto& entry) { return entry.second == 0; });
     EXPECT_EQ(booked, gained);
     const auto finished =
@@ -219,12 +225,13 @@ TEST_F(GameSessionTest, ShippedCatalogue_PlaysFromTheTitleToTheEndScreen_ByItsHi
 // not measured (one of its coins on the way).
 TEST_F(GameSessionTest, EndScreen_TellsLevelsCoinsParsAndTimeOfTheRun) {
     UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}, {0, 1}, {}, "", "", {2, 2}},
-                 {{{"levels/test/two_coins"}, {2}, {}, "Meadow", "", {4}}, {{"levels/test/lava_corner"}, {2}, {}, "Caves"}});
+                 {{{"levels/test/two_coins"}, {2}, {}, "Meadow", "", {4}},
+                  {{"levels/test/lava_corner"}, {2}, {}, "Caves"}});
     app::GameSession session;
     Start(session);
     const double started = eng::Time::timeAsDouble();
     const ordered_json end = Last(session, std::string(kStart) + ",D,R,R,D,L,D,R,U,D,R,D,wait:4");
-    const double played = eng::Time::timeAsDouble() - started - 4.0;  // less the end screen's wait
+    const double played = eng::Time::timeAsDouble() - started - 4.0; // less the end screen's wait
     ASSERT_EQ(end["scene"], "EndScreen") << end.dump();
     session.engine().RunFrames(2);
     const auto* summary = session.engine().FindObjectOfType<game::RunSummary>();
@@ -238,7 +245,8 @@ TEST_F(GameSessionTest, EndScreen_TellsLevelsCoinsParsAndTimeOfTheRun) {
     EXPECT_GE(playSeconds, static_cast<int>(played) - 2);
     EXPECT_LE(playSeconds, played);
     std::string problem;
-    const auto best = game::BestSwipes::FromJson(eng::SaveFile::LoadString(game::GameDataManager::BestSwipesKey), problem);
+    const auto best =
+        game::BestSwipes::FromJson(eng::SaveFile::LoadString(game::GameDataManager::BestSwipesKey), problem);
     ASSERT_TRUE(best) << problem;
     EXPECT_EQ(best->Records, (std::map<std::pair<int, int>, int>{{{-1, 1}, 2}, {{-1, 2}, 3}, {{0, 1}, 4}, {{1, 1}, 2}}))
         << "the swipe into the exit counts";
@@ -249,17 +257,19 @@ TEST_F(GameSessionTest, EndScreen_TellsLevelsCoinsParsAndTimeOfTheRun) {
 TEST_F(GameSessionTest, Coins_AreBookedOnce_ThroughUndoAndReplays) {
     app::GameSession session;
     Start(session);
-    const std::string tourist3 = "D,U,L,D,L";  // every coin, then the exit
+    const std::string tourist3 = "D,U,L,D,L"; // every coin, then the exit
     ASSERT_EQ(Last(session, std::string(kStart) + ",R,D,R,D,R,D,key:Z,D,key:Z,D,key:Z," + tourist3)["level"], 4);
     const auto booked = [] {
         std::string problem;
-        const auto coins = game::CoinData::FromJson(eng::SaveFile::LoadString(game::GameDataManager::CoinsInLevelKey), problem);
+        const auto coins =
+            game::CoinData::FromJson(eng::SaveFile::LoadString(game::GameDataManager::CoinsInLevelKey), problem);
         return coins ? coins->CoinsInLevels : std::vector<game::CoinInLevelData>{};
     };
     EXPECT_EQ(booked(), (std::vector<game::CoinInLevelData>{{-1, 3, 3}})) << "under the tourist list, level 3";
     EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), 3);
 
-    ASSERT_EQ(Last(session, "tap:Menu/GameMenu/TopBar/Pause,tap:SelectLevelPage/Panel/Content/3," + tourist3)["level"], 4);
+    ASSERT_EQ(Last(session, "tap:Menu/GameMenu/TopBar/Pause,tap:SelectLevelPage/Panel/Content/3," + tourist3)["level"],
+              4);
     EXPECT_EQ(booked(), (std::vector<game::CoinInLevelData>{{-1, 3, 3}}));
     EXPECT_EQ(eng::SaveFile::LoadInt(game::GameDataManager::TotalCoinsKey), 3);
 }
@@ -303,7 +313,7 @@ TEST_F(GameSessionTest, LevelCompleteCard_TellsSwipesAgainstParAndCoins_WhileThe
         const ordered_json next = Last(session, "wait:1.5");
         EXPECT_EQ(next["level"], level + 1);
         EXPECT_FALSE(card->IsShown());
-        session.engine().RunFrames(240);  // the slide-in and walk-in of the next room
+        session.engine().RunFrames(240); // the slide-in and walk-in of the next room
     }
 }
 
@@ -342,7 +352,7 @@ TEST_F(GameSessionTest, Death_RebuildsTheLevelInPlace_AndOffersTheHint_BoughtOnl
     ASSERT_EQ(entered["level"], 3);
     EXPECT_FALSE(entered["hintButton"].get<bool>()) << "no hint on the first try";
 
-    const ordered_json died = Last(session, "D");  // straight into the lava
+    const ordered_json died = Last(session, "D"); // straight into the lava
     EXPECT_EQ(died["level"], 3);
     EXPECT_TRUE(died["hintButton"].get<bool>());
     EXPECT_EQ(died["player"]["cell"], (ordered_json{1, 4}));
@@ -485,7 +495,8 @@ TEST_F(SpeedTest, FastPlaysTheSameScript_ToTheSameStatesAndEvents_InHalfTheTimeF
     const TimedRun normal = PlayAt("Normal", script);
     const TimedRun fast = PlayAt("Fast", script);
     ASSERT_EQ(fast.reports.size(), normal.reports.size());
-    for (size_t i = 0; i < normal.reports.size(); ++i) EXPECT_EQ(fast.reports[i], normal.reports[i]) << "step " << i + 1;
+    for (size_t i = 0; i < normal.reports.size(); ++i)
+        EXPECT_EQ(fast.reports[i], normal.reports[i]) << "step " << i + 1;
 
     // What each step waits for besides the parts that run twice as fast (the figure's steps,
     // the rooms' slides, the death pause): the entrance's wait and walk-in of 1 s each.
@@ -493,11 +504,13 @@ TEST_F(SpeedTest, FastPlaysTheSameScript_ToTheSameStatesAndEvents_InHalfTheTimeF
         const char* step;
         double others;
     } steps[] = {
-        {"title (first room)", 2.0}, {"D", 0.0}, {"R (exit)", 2.0}, {"R", 0.0}, {"D", 0.0}, {"L (exit)", 2.0}, {"D (lava)", 2.0},
+        {"title (first room)", 2.0}, {"D", 0.0},        {"R (exit)", 2.0}, {"R", 0.0}, {"D", 0.0},
+        {"L (exit)", 2.0},           {"D (lava)", 2.0},
     };
     ASSERT_EQ(std::size(steps), normal.seconds.size());
     for (size_t i = 0; i < normal.seconds.size(); ++i)
-        EXPECT_NEAR(fast.seconds[i], steps[i].others + (normal.seconds[i] - steps[i].others) / 2.0, 2.0 * eng::Engine::kFixedStep)
+        EXPECT_NEAR(fast.seconds[i], steps[i].others + (normal.seconds[i] - steps[i].others) / 2.0,
+                    2.0 * eng::Engine::kFixedStep)
             << steps[i].step << ": Normal " << normal.seconds[i] << " s, Fast " << fast.seconds[i] << " s";
 }
 
@@ -543,7 +556,7 @@ TEST_F(GameSessionTest, MenuLeadsBackToTheTitle_SavingTheProgress_AndStartResume
     EXPECT_EQ(second["scene"], "LevelScene");
     ASSERT_EQ(second["level"], 2);
     Last(session, "R");
-    ForgetProgress();  // what follows on disk was written by leaving
+    ForgetProgress(); // what follows on disk was written by leaving
 
     const ordered_json home = Last(session, kHome);
     EXPECT_EQ(home["scene"], "GameStart");
@@ -592,7 +605,8 @@ TEST_F(GameSessionTest, TheTitleScreenStartsTheAnalyticsSession) {
     Start(session);
     std::vector<eng::SqliteAnalyticsStore::StoredEvent> events;
     std::string error;
-    ASSERT_TRUE(eng::SqliteAnalyticsStore::ReadEvents(folder / eng::SqliteAnalyticsStore::kFileName, events, error)) << error;
+    ASSERT_TRUE(eng::SqliteAnalyticsStore::ReadEvents(folder / eng::SqliteAnalyticsStore::kFileName, events, error))
+        << error;
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "Platform");
     EXPECT_EQ(eng::PlayerPrefs::GetInt("SessionCountKey"), 1);

@@ -47,7 +47,8 @@ TEST_F(PlayCommandTest, PrintsALinePerStep_ThenTheProgressTheSaveFileHolds) {
     ASSERT_EQ(Run("tap:Title/TitleScreen/Start,D,R", lines), 0);
     ASSERT_EQ(lines.size(), 4u);
     const nlohmann::json& last = lines[2];
-    for (const char* key : {"step", "input", "scene", "theme", "level", "hud", "pages", "hintButton", "ad", "player", "events"})
+    for (const char* key :
+         {"step", "input", "scene", "theme", "level", "hud", "pages", "hintButton", "ad", "player", "events"})
         EXPECT_TRUE(last.contains(key)) << key;
     EXPECT_EQ(last["step"], 3);
     EXPECT_EQ(last["input"], "R");

@@ -58,7 +58,11 @@ TEST_F(SolveCommandTest, JsonLineAndExitCodeTellSolvedUnsolvableAndStateLimitApa
     const Case cases[] = {
         {Asset("levels/tourist/Tourist1.tmj"), 1000000, 0, {"solved", "par", "swipes", "states", "seconds"}, nullptr},
         // Right runs into lava; the rest of the room leads nowhere.
-        {std::string(TD_TEST_DATA_DIR) + "/tiled/simulate/lava_run.tmj", 1000000, 1, {"solved", "reason", "states", "seconds"}, "unsolvable"},
+        {std::string(TD_TEST_DATA_DIR) + "/tiled/simulate/lava_run.tmj",
+         1000000,
+         1,
+         {"solved", "reason", "states", "seconds"},
+         "unsolvable"},
         {Asset("levels/tourist/Tourist3.tmj"), 2, 1, {"solved", "reason", "states", "seconds"}, "state limit"},
     };
     for (const Case& c : cases) {
@@ -92,8 +96,8 @@ TEST_F(SolveCommandTest, TouristOneSolvesInItsParWithTheSwipesThatReplay) {
     EXPECT_EQ(line["par"], 2);
     EXPECT_EQ(line["swipes"], "R,D");
     std::string error;
-    EXPECT_TRUE(app::Solver::Replay(options.map, {game::Direction::Right, game::Direction::Down}, nullptr, 0, nullptr,
-                                    error))
+    EXPECT_TRUE(
+        app::Solver::Replay(options.map, {game::Direction::Right, game::Direction::Down}, nullptr, 0, nullptr, error))
         << error;
 }
 

@@ -73,8 +73,9 @@ TEST_F(ValidateCommandTest, ASoundCatalogueIsOkWithItsParsAndExitsZero) {
 
 TEST_F(ValidateCommandTest, EveryWrongRecordIsNamedOnTheLevelsLineAndTheRunFails) {
     // Tourist 3 holds 3 coins, has par 3, and its hint is not Tourist 1's walk.
-    WriteCatalogue(std::string(kTouristOne) + "," +
-                   R"({"Level": 2, "LevelTemplate": "levels/tourist/Tourist3", "CoinAmount": 1, "HintData": "data:hints/Tourist1", "Par": 4, "CoinPar": 0})");
+    WriteCatalogue(
+        std::string(kTouristOne) + "," +
+        R"({"Level": 2, "LevelTemplate": "levels/tourist/Tourist3", "CoinAmount": 1, "HintData": "data:hints/Tourist1", "Par": 4, "CoinPar": 0})");
     const Output o = Run();
     EXPECT_EQ(o.code, 1);
     const size_t at = o.out.find("FAIL Tourist 2: par 3, ");
@@ -99,7 +100,8 @@ TEST_F(ValidateCommandTest, ACatalogueWithoutATouristLevel_Fails) {
         EXPECT_EQ(o.code, 1) << catalogue << "\n" << o.out;
         EXPECT_NE(o.out.find("FAIL catalogue: no tourist level, so a new player has nothing to play\n"),
                   std::string::npos)
-            << catalogue << "\n" << o.out;
+            << catalogue << "\n"
+            << o.out;
     }
 }
 

@@ -47,7 +47,8 @@ constexpr const char* kUntil =
 
 // The menu's power button closes the window: the program ends by itself, and the progress is saved.
 TEST(WindowEndToEndTest, ThePowerButtonQuits) {
-    if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh)";
+    if (!OnPath("xvfb-run") || !OnPath("xdotool"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh)";
     std::string pattern = ::testing::TempDir() + "tumbledown-quit-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
@@ -56,8 +57,9 @@ TEST(WindowEndToEndTest, ThePowerButtonQuits) {
     std::ofstream(dir / "run.sh") << "set -u\n"
                                   << "export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy\n"
                                   << "unset SDL_VIDEODRIVER\n"
-                                  << "'" TD_PROGRAM "' --data-dir '" << dir.string() << "' --size 960x540 --log-level info > '"
-                                  << (dir / "log.txt").string() << "' 2>&1 &\n"
+                                  << "'" TD_PROGRAM "' --data-dir '" << dir.string()
+                                  << "' --size 960x540 --log-level info > '" << (dir / "log.txt").string()
+                                  << "' 2>&1 &\n"
                                   << "pid=$!\n"
                                   << "log='" << (dir / "log.txt").string() << "'\n"
                                   << kUntil << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
@@ -68,7 +70,8 @@ TEST(WindowEndToEndTest, ThePowerButtonQuits) {
                                      "xdotool mousemove --window $win 842 494 click 1 2>/dev/null; sleep 1; done\n"
                                   << "if kill -0 $pid 2>/dev/null; then kill -KILL $pid; exit 9; fi\n"
                                   << "wait $pid\n";
-    const std::string command = "timeout 240 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
+    const std::string command =
+        "timeout 240 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
     std::stringstream log;
     const int status = std::system(command.c_str());
     log << std::ifstream(dir / "log.txt").rdbuf();
@@ -81,33 +84,35 @@ TEST(WindowEndToEndTest, ThePowerButtonQuits) {
 }
 
 TEST(WindowEndToEndTest, AClickStarts_AKeySlidesTheFigure_AndEscapeOpensTheMenu) {
-    if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh)";
+    if (!OnPath("xvfb-run") || !OnPath("xdotool"))
+        GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps.sh)";
     std::string pattern = ::testing::TempDir() + "tumbledown-window-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
     // A 960x540 window: the Start button's centre is at 35 % of the height from the bottom.
-    std::ofstream(dir / "run.sh") << "set -u\n"
-                                  << "export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy\n"
-                                  << "unset SDL_VIDEODRIVER\n"
-                                  << "'" TD_PROGRAM "' --data-dir '" << dir.string()
-                                  << "' --size 960x540 --log-level info > '" << (dir / "log.txt").string()
-                                  << "' 2>&1 &\n"
-                                  << "pid=$!\n"
-                                  << "log='" << (dir / "log.txt").string() << "'\n"
-                                  << kUntil << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
-                                  << "until_seen 'The new floor is' 1 xdotool mousemove --window $win 480 351 click 1\n"
-                                  << "sleep 5; xdotool key --window $win F12; sleep 0.5\n"
-                                  // Until the figure can move, presses are not taken: pressed again until it slides.
-                                  << "until_seen '" << kSlid << "' 1 xdotool key --window $win Down\n"
-                                  << "sleep 1.5; xdotool key --window $win F12; sleep 0.5\n"
-                                  // A drag to the right, slow enough for the swipe threshold to see it.
-                                  << "drag() { xdotool mousemove --window $win 300 300 mousedown 1; "
-                                     "for x in 340 380 420 460 500; do sleep 0.05; xdotool mousemove --window $win $x 300; done; "
-                                     "xdotool mouseup 1; }\n"
-                                  << "until_seen '" << kSlid << "' 2 drag\n"
-                                  << "sleep 1.5; xdotool key --window $win Escape; sleep 3; xdotool key --window $win F12; sleep 1\n"
-                                  << "kill -TERM $pid; wait $pid\n";
-    const std::string command = "timeout 240 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
+    std::ofstream(dir / "run.sh")
+        << "set -u\n"
+        << "export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy\n"
+        << "unset SDL_VIDEODRIVER\n"
+        << "'" TD_PROGRAM "' --data-dir '" << dir.string() << "' --size 960x540 --log-level info > '"
+        << (dir / "log.txt").string() << "' 2>&1 &\n"
+        << "pid=$!\n"
+        << "log='" << (dir / "log.txt").string() << "'\n"
+        << kUntil << "win=$(xdotool search --sync --name '^Tumbledown$' | head -1)\n"
+        << "until_seen 'The new floor is' 1 xdotool mousemove --window $win 480 351 click 1\n"
+        << "sleep 5; xdotool key --window $win F12; sleep 0.5\n"
+        // Until the figure can move, presses are not taken: pressed again until it slides.
+        << "until_seen '" << kSlid << "' 1 xdotool key --window $win Down\n"
+        << "sleep 1.5; xdotool key --window $win F12; sleep 0.5\n"
+        // A drag to the right, slow enough for the swipe threshold to see it.
+        << "drag() { xdotool mousemove --window $win 300 300 mousedown 1; "
+           "for x in 340 380 420 460 500; do sleep 0.05; xdotool mousemove --window $win $x 300; done; "
+           "xdotool mouseup 1; }\n"
+        << "until_seen '" << kSlid << "' 2 drag\n"
+        << "sleep 1.5; xdotool key --window $win Escape; sleep 3; xdotool key --window $win F12; sleep 1\n"
+        << "kill -TERM $pid; wait $pid\n";
+    const std::string command =
+        "timeout 240 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + (dir / "run.sh").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the program did not quit cleanly on SIGTERM";
 
     std::stringstream log;
@@ -119,7 +124,8 @@ TEST(WindowEndToEndTest, AClickStarts_AKeySlidesTheFigure_AndEscapeOpensTheMenu)
     eng::Picture started, moved, menu;
     std::string error;
     const fs::path shots = dir / "screenshots";
-    ASSERT_TRUE(eng::Picture::Load((shots / "tumbledown-0001.png").string(), started, error)) << error << "\n" << log.str();
+    ASSERT_TRUE(eng::Picture::Load((shots / "tumbledown-0001.png").string(), started, error)) << error << "\n"
+                                                                                              << log.str();
     ASSERT_TRUE(eng::Picture::Load((shots / "tumbledown-0002.png").string(), moved, error)) << error;
     ASSERT_TRUE(eng::Picture::Load((shots / "tumbledown-0003.png").string(), menu, error)) << error;
     EXPECT_EQ(started.size, glm::ivec2(960, 540));

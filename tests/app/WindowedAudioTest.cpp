@@ -143,7 +143,7 @@ public:
         }
         const std::string text = Log();
         const bool failed = text.find("cannot be played") != std::string::npos ||
-            text.find("No sound") != std::string::npos || text.find("No display") != std::string::npos;
+                            text.find("No sound") != std::string::npos || text.find("No display") != std::string::npos;
         int status = 0;
         const bool ended = ::waitpid(_pid, &status, WNOHANG) == _pid;
         if (ended) _pid = -1;

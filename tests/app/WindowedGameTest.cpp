@@ -53,10 +53,11 @@ protected:
                               << arguments << " > '" << (_dir / "out.txt").string() << "' 2> '"
                               << (_dir / "err.txt").string() << "' &\n"
                               << "pid=$!\n"
-                              << (until.empty() ? ""
-                                                : "while kill -0 $pid 2>/dev/null && ! grep -q '" + until + "' '" +
-                                          (_dir / "data/tumbledown.log").string() +
-                                          "' 2>/dev/null; do sleep 0.05; done\nkill -TERM $pid 2>/dev/null\n")
+                              << (until.empty()
+                                      ? ""
+                                      : "while kill -0 $pid 2>/dev/null && ! grep -q '" + until + "' '" +
+                                            (_dir / "data/tumbledown.log").string() +
+                                            "' 2>/dev/null; do sleep 0.05; done\nkill -TERM $pid 2>/dev/null\n")
                               << "wait $pid\n";
         Run run;
         const int status = std::system(("timeout 120 sh '" + script.string() + "'").c_str());

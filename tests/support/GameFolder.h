@@ -28,11 +28,11 @@ namespace testsupport {
 // One level list of a test catalogue: maps of the game's assets, with their coins and hints.
 struct TestList {
     std::vector<std::string> maps = {};
-    std::vector<int> coins = {};          // per map; 0 when left out
-    std::vector<std::string> hints = {};  // per map; "" for none
-    std::string light = {};               // "" for none
-    std::string music = {};               // a clip of the game's or tests/data/sounds, "" for none
-    std::vector<int> pars = {};           // per map; 0 (not measured) when left out
+    std::vector<int> coins = {};         // per map; 0 when left out
+    std::vector<std::string> hints = {}; // per map; "" for none
+    std::string light = {};              // "" for none
+    std::string music = {};              // a clip of the game's or tests/data/sounds, "" for none
+    std::vector<int> pars = {};          // per map; 0 (not measured) when left out
 };
 
 inline nlohmann::json ListJson(const TestList& list) {
@@ -87,8 +87,8 @@ protected:
                 std::filesystem::create_symlink(entry.path(), root / entry.path().filename());
         // The game's sounds and the test clips side by side, so a test list may play either.
         std::filesystem::create_directories(root / "sounds");
-        for (const std::filesystem::path& sounds : {std::filesystem::path(TD_ASSET_DIR) / "sounds",
-                                                   std::filesystem::path(TD_TEST_DATA_DIR) / "sounds"})
+        for (const std::filesystem::path& sounds :
+             {std::filesystem::path(TD_ASSET_DIR) / "sounds", std::filesystem::path(TD_TEST_DATA_DIR) / "sounds"})
             if (std::filesystem::is_directory(sounds))
                 for (const auto& entry : std::filesystem::directory_iterator(sounds))
                     if (!std::filesystem::exists(root / "sounds" / entry.path().filename()))
@@ -115,13 +115,13 @@ protected:
 
     // Progress as a returning player's save file holds it.
     void WriteProgress(int level, int theme, bool tourist, int maxReached) {
-        std::ofstream(folder / "SaveFile.json") << nlohmann::json{{"CurrentLevel", level},
-                                                                   {"CurrentTheme", theme},
-                                                                   {"MaxReachedLevel", maxReached},
-                                                                   {"TotalCoins", 0},
-                                                                   {"CoinsInLevel", R"({"CoinsInLevels":[]})"},
-                                                                   {"TouristUser", tourist}}
-                                                       .dump();
+        std::ofstream(folder / "SaveFile.json") << nlohmann::json{
+            {"CurrentLevel", level},
+            {"CurrentTheme", theme},
+            {"MaxReachedLevel", maxReached},
+            {"TotalCoins", 0},
+            {"CoinsInLevel", R"({"CoinsInLevels":[]})"},
+            {"TouristUser", tourist}}.dump();
         eng::SaveFile::Reload();
     }
 

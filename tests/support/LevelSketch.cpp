@@ -1,6 +1,5 @@
 #include "tests/support/LevelSketch.h"
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/tilemap/Grid.h"
@@ -30,7 +29,9 @@ eng::Tilemap* MakeLayer(const std::string& name, eng::Transform* parent) {
     return layer;
 }
 
-void Paint(eng::Tilemap& layer, int x, int y) { layer.SetTile({x, y, 0}, eng::Tile{1, "sprite:test", false, false, false}); }
+void Paint(eng::Tilemap& layer, int x, int y) {
+    layer.SetTile({x, y, 0}, eng::Tile{1, "sprite:test", false, false, false});
+}
 
 } // namespace
 
@@ -121,7 +122,8 @@ void LevelSketch::Build() {
         _objectManager = objects->AddComponent<game::ObjectManager>();
         _gridManager->objectManager = _objectManager;
         for (int f = 0; f < floorCount; ++f)
-            _containers.push_back(eng::GameObject::Create("Floor" + std::to_string(f), objects->transform())->transform());
+            _containers.push_back(
+                eng::GameObject::Create("Floor" + std::to_string(f), objects->transform())->transform());
     }
     eng::Engine::Current().ActivateTree(*_root);
 
@@ -136,7 +138,8 @@ void LevelSketch::Build() {
     _objectManager->GetInteractables();
 }
 
-game::InteractableObject* LevelSketch::MakeObject(int x, int y, int floor, const Factory& make, const std::string& name) {
+game::InteractableObject* LevelSketch::MakeObject(int x, int y, int floor, const Factory& make,
+                                                  const std::string& name) {
     eng::GameObject* object = eng::GameObject::Create(name, _containers.at(floor));
     object->transform()->SetPosition(glm::vec3(Center(x, y, floor), 0.0f));
     return make(*object);

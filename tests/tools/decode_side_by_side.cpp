@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<eng::Sprite>> sprites;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(argv[1]) / "sprites"))
         if (entry.path().extension() == ".png")
-            sprites.push_back(std::make_unique<eng::Sprite>(
-                "s", fs::relative(entry.path(), argv[1]).string(), glm::ivec2(1), false));
+            sprites.push_back(
+                std::make_unique<eng::Sprite>("s", fs::relative(entry.path(), argv[1]).string(), glm::ivec2(1), false));
     std::vector<const eng::Sprite*> wanted;
     for (auto& sprite : sprites) wanted.push_back(sprite.get());
     {

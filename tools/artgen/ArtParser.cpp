@@ -90,7 +90,8 @@ private:
 
     void Line(const std::string& raw) {
         ArtSprite* sprite = Open();
-        const bool wantsRow = sprite && !sprite->frames.empty() && sprite->frames.back().size() < size_t(sprite->height);
+        const bool wantsRow = sprite && !sprite->frames.empty() &&
+                              sprite->frames.back().size() < size_t(sprite->height);
         std::vector<std::string_view> w = Words(raw);
         if (w.empty()) return;
         if (wantsRow && !IsKeyword(w[0])) return Row(*sprite, w);
@@ -106,8 +107,8 @@ private:
         if (sprite && sprite->frames.empty())
             throw Fault{Quoted(w[0]) + " is not a directive; a frame's rows come after \"frame\""};
         throw Fault{"unknown directive " + Quoted(w[0]) +
-                    (sprite ? " (or a row too many: " + Quoted(sprite->name) + " is " +
-                                  std::to_string(sprite->height) + " rows high)"
+                    (sprite ? " (or a row too many: " + Quoted(sprite->name) + " is " + std::to_string(sprite->height) +
+                                  " rows high)"
                             : "")};
     }
 
@@ -181,9 +182,9 @@ private:
         const std::string_view row = w[0];
         auto& frame = sprite.frames.back();
         if (row.size() != size_t(sprite.width))
-            throw Fault{"row " + std::to_string(frame.size() + 1) + " of frame " + std::to_string(sprite.frames.size()) +
-                        " of " + Quoted(sprite.name) + " has " + std::to_string(row.size()) + " pixels, expected " +
-                        std::to_string(sprite.width)};
+            throw Fault{"row " + std::to_string(frame.size() + 1) + " of frame " +
+                        std::to_string(sprite.frames.size()) + " of " + Quoted(sprite.name) + " has " +
+                        std::to_string(row.size()) + " pixels, expected " + std::to_string(sprite.width)};
         _rows.push_back({_line, _group.sprites.size() - 1, sprite.frames.size() - 1, frame.size()});
         frame.emplace_back(row);
     }
@@ -204,9 +205,12 @@ private:
         char swaps[128];
         for (int c = 0; c < 128; ++c) swaps[c] = static_cast<char>(c);
         for (size_t i = 4; i < w.size(); ++i) {
-            if (w[i] == "flipx") flipX = true, swapping = false;
-            else if (w[i] == "flipy") flipY = true, swapping = false;
-            else if (w[i] == "swap") swapping = true;
+            if (w[i] == "flipx")
+                flipX = true, swapping = false;
+            else if (w[i] == "flipy")
+                flipY = true, swapping = false;
+            else if (w[i] == "swap")
+                swapping = true;
             else if (swapping && w[i].size() == 2 && Drawable(w[i][0]) && Drawable(w[i][1]))
                 swaps[static_cast<unsigned char>(w[i][0])] = w[i][1];
             else if (swapping)

@@ -22,7 +22,7 @@ struct ArtSprite {
 
 // One .art file: its sprites in declaration order and the palette they were drawn with.
 struct ArtGroup {
-    std::string name;  // "objects", "tiles/meadow"
+    std::string name; // "objects", "tiles/meadow"
     Palette palette;
     std::vector<ArtSprite> sprites;
 

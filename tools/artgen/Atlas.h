@@ -12,7 +12,7 @@ namespace artgen {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
+    std::vector<uint8_t> rgba; // rows top to bottom, 4 bytes a pixel
 };
 
 struct FrameRect {
@@ -27,7 +27,7 @@ public:
     static constexpr int kTileSize = 32;
 
     struct Entry {
-        std::string name;  // "<group>/<sprite>"
+        std::string name; // "<group>/<sprite>"
         std::vector<FrameRect> frames;
         double fps;
         bool loop;

@@ -24,8 +24,9 @@ void CheckTiles(const ArtGroup& group, const std::string& label) {
                              std::to_string(s.height) + "; a tiles group is a Tiled tileset of 32x32 sprites"};
     for (size_t i = 0; i < std::size(kFixedTiles); ++i)
         if (i >= group.sprites.size() || group.sprites[i].name != kFixedTiles[i])
-            throw ParseError{label + ": a tiles group starts with the sprites ground, wall and lava, in that order "
-                                     "(maps use their tile ids); sprite " +
+            throw ParseError{label +
+                             ": a tiles group starts with the sprites ground, wall and lava, in that order "
+                             "(maps use their tile ids); sprite " +
                              std::to_string(i + 1) + " is " +
                              (i < group.sprites.size() ? "'" + group.sprites[i].name + "'" : "missing")};
 }
@@ -90,8 +91,10 @@ Generator::Result Generator::Run(const fs::path& in, const fs::path& out) {
             fs::create_directories(target.parent_path(), ec);
             std::ofstream file(target, std::ios::binary | std::ios::trunc);
             file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!file.flush()) result.errors.push_back(target.generic_string() + ": cannot write");
-            else result.written.push_back(relative);
+            if (!file.flush())
+                result.errors.push_back(target.generic_string() + ": cannot write");
+            else
+                result.written.push_back(relative);
         }
     }
     return result;

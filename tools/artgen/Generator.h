@@ -13,9 +13,9 @@ namespace artgen {
 class Generator {
 public:
     struct Result {
-        std::vector<std::filesystem::path> written;    // relative to the output folder
-        std::vector<std::filesystem::path> unchanged;  // already as generated: left untouched
-        std::vector<std::string> errors;               // "<file>:<line>: <what>"
+        std::vector<std::filesystem::path> written;   // relative to the output folder
+        std::vector<std::filesystem::path> unchanged; // already as generated: left untouched
+        std::vector<std::string> errors;              // "<file>:<line>: <what>"
     };
 
     static constexpr const char* kTilesFolder = "tiles";

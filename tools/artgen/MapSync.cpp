@@ -89,8 +89,10 @@ MapSync::Result MapSync::Run(const fs::path& levels) {
         }
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << synced;
-        if (!out.flush()) result.errors.push_back(file.generic_string() + ": cannot write");
-        else result.written.push_back(file);
+        if (!out.flush())
+            result.errors.push_back(file.generic_string() + ": cannot write");
+        else
+            result.written.push_back(file);
     }
     return result;
 }

@@ -15,7 +15,7 @@ public:
     struct Result {
         std::vector<std::filesystem::path> written;
         std::vector<std::filesystem::path> unchanged;
-        std::vector<std::string> errors;  // "<map>: <what>"; such a map is left alone
+        std::vector<std::string> errors; // "<map>: <what>"; such a map is left alone
     };
 
     static Result Run(const std::filesystem::path& levels);

@@ -47,8 +47,7 @@ public:
 
     // A palette file: "X #rrggbb[aa]" (or "color X #..."), "distinct X Y ...", "include other.pal",
     // comments. Throws ParseError.
-    static Palette Parse(std::string_view text, const std::string& label, const IncludeReader& include,
-                         int depth = 0);
+    static Palette Parse(std::string_view text, const std::string& label, const IncludeReader& include, int depth = 0);
 
 private:
     std::array<std::optional<Rgba>, 128> _colors{};

@@ -26,7 +26,8 @@ static int Run(int argc, char** argv) {
     int failures = 0;
     if (inOption->count() > 0) {
         const artgen::Generator::Result result = artgen::Generator::Run(in, out);
-        for (const auto& file : result.written) std::cout << "wrote " << (std::filesystem::path(out) / file).generic_string() << "\n";
+        for (const auto& file : result.written)
+            std::cout << "wrote " << (std::filesystem::path(out) / file).generic_string() << "\n";
         for (const std::string& error : result.errors) std::cerr << error << "\n";
         std::cout << result.written.size() << " written, " << result.unchanged.size() << " unchanged\n";
         failures += static_cast<int>(result.errors.size());

@@ -25,7 +25,7 @@ void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-constexpr long kSerial = 0x54756d62;  // fixed, so a rebuild writes the same file
+constexpr long kSerial = 0x54756d62; // fixed, so a rebuild writes the same file
 
 // Lets vorbisfile read from memory.
 struct Reader {
@@ -52,8 +52,8 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<float>& samples, int rate)
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
+    Put16(out, 1); // PCM
+    Put16(out, 1); // mono
     Put32(out, static_cast<std::uint32_t>(rate));
     Put32(out, static_cast<std::uint32_t>(rate * 2));
     Put16(out, 2);

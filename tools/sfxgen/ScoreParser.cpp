@@ -15,7 +15,7 @@ namespace {
 
 struct Instrument {
     Tone tone;
-    bool fixedPitch = false;  // drums: the note's letter only says "play"
+    bool fixedPitch = false; // drums: the note's letter only says "play"
     bool fixedHold = false;
 };
 
@@ -24,7 +24,7 @@ struct Channel {
     int line = 0;
     double vol = 1.0;
     std::string text;
-    std::vector<int> lineOf;  // source line of each character of text
+    std::vector<int> lineOf; // source line of each character of text
 };
 
 // Reads one channel's notes. Lengths are 1/N of a whole note (N dividing 384), dots add half.
@@ -44,25 +44,39 @@ public:
             const char c = _ch.text[_pos];
             const size_t at = _pos++;
             if (c == ' ' || c == '\t' || c == '|') continue;
-            if (c >= 'a' && c <= 'g') Note(notes, c);
-            else if (c == 'r') _tick += Length();
-            else if (c == '^') Tie(notes);
-            else if (c == 'o') _octave = Integer(0, 8, "octave");
-            else if (c == '>') Octave(+1);
-            else if (c == '<') Octave(-1);
-            else if (c == 'l') _length = Length(false);
-            else if (c == 'v') _velocity = Integer(0, 15, "volume");
-            else if (c == 'q') _gate = Integer(1, 8, "gate");
-            else if (c == '@') Select();
-            else if (c == '[') repeats.push_back({_pos, -1});
+            if (c >= 'a' && c <= 'g')
+                Note(notes, c);
+            else if (c == 'r')
+                _tick += Length();
+            else if (c == '^')
+                Tie(notes);
+            else if (c == 'o')
+                _octave = Integer(0, 8, "octave");
+            else if (c == '>')
+                Octave(+1);
+            else if (c == '<')
+                Octave(-1);
+            else if (c == 'l')
+                _length = Length(false);
+            else if (c == 'v')
+                _velocity = Integer(0, 15, "volume");
+            else if (c == 'q')
+                _gate = Integer(1, 8, "gate");
+            else if (c == '@')
+                Select();
+            else if (c == '[')
+                repeats.push_back({_pos, -1});
             else if (c == ']') {
                 if (repeats.empty()) Fail(at, "']' without '['");
                 const int times = Digits() ? Integer(2, 64, "repeat count", _number) : 2;
                 Repeat& r = repeats.back();
                 if (r.remaining < 0) r.remaining = times - 1;
-                if (r.remaining-- > 0) _pos = r.start;
-                else repeats.pop_back();
-            } else Fail(at, std::string("unexpected '") + c + "'");
+                if (r.remaining-- > 0)
+                    _pos = r.start;
+                else
+                    repeats.pop_back();
+            } else
+                Fail(at, std::string("unexpected '") + c + "'");
         }
         if (!repeats.empty()) Fail(_ch.text.size() - 1, "'[' without ']'");
         return _tick;
@@ -122,7 +136,8 @@ private:
 
     void Select() {
         const size_t start = _pos;
-        while (_pos < _ch.text.size() && (std::isalnum(static_cast<unsigned char>(_ch.text[_pos])) || _ch.text[_pos] == '_'))
+        while (_pos < _ch.text.size() &&
+               (std::isalnum(static_cast<unsigned char>(_ch.text[_pos])) || _ch.text[_pos] == '_'))
             ++_pos;
         const std::string name = _ch.text.substr(start, _pos - start);
         auto it = _instruments.find(name);
@@ -132,7 +147,7 @@ private:
 
     void Note(std::vector<Tone>& notes, char letter) {
         const size_t at = _pos - 1;
-        static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
+        static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
         int semitone = kSemitone[letter - 'a'];
         while (_pos < _ch.text.size() && (_ch.text[_pos] == '+' || _ch.text[_pos] == '#' || _ch.text[_pos] == '-'))
             semitone += _ch.text[_pos++] == '-' ? -1 : 1;
@@ -220,7 +235,8 @@ Score ParseScore(std::string_view text, const std::string& file) {
             ch.name = words[1];
             ch.line = line.number;
             for (size_t i = 2; i < words.size(); ++i) {
-                if (!IsKey(words[i], "vol")) throw ParseError(file, line.number, "unknown channel option '" + words[i] + "'");
+                if (!IsKey(words[i], "vol"))
+                    throw ParseError(file, line.number, "unknown channel option '" + words[i] + "'");
                 ch.vol = ParseNumber(std::string_view(words[i]).substr(4), file, line.number, "vol");
                 if (ch.vol < 0.0) throw ParseError(file, line.number, "vol must be 0 or more");
             }

@@ -10,7 +10,7 @@ namespace sfx {
 
 // A music loop: every note as a tone, and the loop's length. The whole score is the loop.
 struct Score {
-    double tempo = 120.0;  // quarter notes per minute
+    double tempo = 120.0; // quarter notes per minute
     double lowpass = 7000.0;
     long loopTicks = 0;
     std::vector<Tone> notes;

@@ -63,13 +63,20 @@ void ApplyToneKey(Tone& tone, std::string_view word, const std::string& file, in
     const std::string key(word.substr(0, eq));
     const std::string_view value = word.substr(eq + 1);
     if (key == "wave") {
-        if (value == "square") tone.wave = Wave::Square;
-        else if (value == "triangle") tone.wave = Wave::Triangle;
-        else if (value == "saw") tone.wave = Wave::Saw;
-        else if (value == "sine") tone.wave = Wave::Sine;
-        else if (value == "noise") tone.wave = Wave::Noise;
-        else if (value == "metal") tone.wave = Wave::Metal;
-        else throw ParseError(file, line, "unknown wave '" + std::string(value) + "'");
+        if (value == "square")
+            tone.wave = Wave::Square;
+        else if (value == "triangle")
+            tone.wave = Wave::Triangle;
+        else if (value == "saw")
+            tone.wave = Wave::Saw;
+        else if (value == "sine")
+            tone.wave = Wave::Sine;
+        else if (value == "noise")
+            tone.wave = Wave::Noise;
+        else if (value == "metal")
+            tone.wave = Wave::Metal;
+        else
+            throw ParseError(file, line, "unknown wave '" + std::string(value) + "'");
         return;
     }
     const double v = ParseNumber(value, file, line, key);
@@ -82,13 +89,20 @@ void ApplyToneKey(Tone& tone, std::string_view word, const std::string& file, in
         enum { NonNegative, Positive, Unit, Any } range;
     };
     static constexpr Field kFields[] = {
-        {"duty", &Tone::duty, Field::Unit},         {"freq", &Tone::freq, Field::Positive},
-        {"to", &Tone::to, Field::Positive},          {"bend", &Tone::bend, Field::Any},
-        {"bendtime", &Tone::bendTime, Field::NonNegative}, {"vib", &Tone::vib, Field::NonNegative},
-        {"vibrate", &Tone::vibRate, Field::NonNegative},   {"vibdelay", &Tone::vibDelay, Field::NonNegative},
-        {"attack", &Tone::attack, Field::NonNegative},     {"decay", &Tone::decay, Field::NonNegative},
-        {"sustain", &Tone::sustain, Field::Unit},          {"release", &Tone::release, Field::NonNegative},
-        {"vol", &Tone::vol, Field::NonNegative},           {"start", &Tone::start, Field::NonNegative},
+        {"duty", &Tone::duty, Field::Unit},
+        {"freq", &Tone::freq, Field::Positive},
+        {"to", &Tone::to, Field::Positive},
+        {"bend", &Tone::bend, Field::Any},
+        {"bendtime", &Tone::bendTime, Field::NonNegative},
+        {"vib", &Tone::vib, Field::NonNegative},
+        {"vibrate", &Tone::vibRate, Field::NonNegative},
+        {"vibdelay", &Tone::vibDelay, Field::NonNegative},
+        {"attack", &Tone::attack, Field::NonNegative},
+        {"decay", &Tone::decay, Field::NonNegative},
+        {"sustain", &Tone::sustain, Field::Unit},
+        {"release", &Tone::release, Field::NonNegative},
+        {"vol", &Tone::vol, Field::NonNegative},
+        {"start", &Tone::start, Field::NonNegative},
         {"hold", &Tone::hold, Field::Positive},
     };
     if (key == "seed") {

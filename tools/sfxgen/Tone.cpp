@@ -48,7 +48,7 @@ public:
         case Wave::Square: {
             const double duty = _tone.duty;
             v = (_phase < duty ? 1.0 : -1.0) + PolyBlep(_phase, dt) - PolyBlep(std::fmod(_phase + 1.0 - duty, 1.0), dt);
-            v -= 2.0 * duty - 1.0;  // no DC from narrow pulses
+            v -= 2.0 * duty - 1.0; // no DC from narrow pulses
             break;
         }
         case Wave::Triangle: v = 2.0 * std::abs(2.0 * std::fmod(_phase + 0.25, 1.0) - 1.0) - 1.0; break;
@@ -89,8 +89,10 @@ void RenderTone(const Tone& tone, std::vector<float>& out, long first, int rate,
     Oscillator osc(tone);
     for (long i = 0; i < count; ++i) {
         long at = first + i;
-        if (wrap) at %= size;
-        else if (at >= size) break;
+        if (wrap)
+            at %= size;
+        else if (at >= size)
+            break;
         const double t = static_cast<double>(i) / rate;
         double octaves = bendOctaves * std::min(t / bendTime, 1.0);
         if (tone.vib > 0.0 && t > tone.vibDelay) {

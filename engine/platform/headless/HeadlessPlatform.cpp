@@ -45,8 +45,7 @@ void HeadlessPlatform::PointerUp(glm::vec2 position, int offset) {
 void HeadlessPlatform::Drag(glm::vec2 from, glm::vec2 to, int frames, int offset) {
     frames = std::max(frames, 1);
     PointerDown(from, offset);
-    for (int i = 1; i <= frames; ++i)
-        PointerMove(from + (to - from) * (static_cast<float>(i) / frames), offset + i);
+    for (int i = 1; i <= frames; ++i) PointerMove(from + (to - from) * (static_cast<float>(i) / frames), offset + i);
     PointerUp(to, offset + frames + 1);
 }
 

@@ -18,10 +18,10 @@ class TextureCache;
 // pointer's convention), so input can be matched against what is drawn.
 struct AdsPanelLayout {
     Rect panel;
-    Rect title;      // "Advertisement"
-    Rect countdown;  // the whole seconds left
-    Rect caption;    // "seconds left"
-    Rect skip;       // the "Skip" button, drawn only while the advertisement may be skipped
+    Rect title;     // "Advertisement"
+    Rect countdown; // the whole seconds left
+    Rect caption;   // "seconds left"
+    Rect skip;      // the "Skip" button, drawn only while the advertisement may be skipped
 };
 
 // The local ads service's full-screen advertisement: the screen dimmed, the framed panel

@@ -33,9 +33,7 @@ std::string FieldInspector::Label(std::string_view name) const {
     return _element.empty() ? std::string(name) : _element;
 }
 
-void FieldInspector::ShowText(const std::string& label, std::string text) {
-    _rows.push_back({label, std::move(text)});
-}
+void FieldInspector::ShowText(const std::string& label, std::string text) { _rows.push_back({label, std::move(text)}); }
 
 void FieldInspector::ShowBool(const std::string& label, bool& value) { ShowText(label, value ? "true" : "false"); }
 void FieldInspector::ShowInt(const std::string& label, int& value) { ShowText(label, fmt::format("{}", value)); }
@@ -88,8 +86,10 @@ void FieldInspector::Visit(std::string_view name, ConfigurableEvent& value) {
         std::visit(
             [&](const auto& arg) {
                 using A = std::decay_t<decltype(arg)>;
-                if constexpr (std::is_same_v<A, std::string>) text += " \"" + arg + '"';
-                else if constexpr (!std::is_same_v<A, std::monostate>) text += fmt::format(" {}", arg);
+                if constexpr (std::is_same_v<A, std::string>)
+                    text += " \"" + arg + '"';
+                else if constexpr (!std::is_same_v<A, std::monostate>)
+                    text += fmt::format(" {}", arg);
             },
             entry.argument);
     }
@@ -102,7 +102,7 @@ void FieldInspector::VisitEnum(std::string_view name, long long& value, std::spa
             ShowText(Label(name), std::string(entry.name));
             return;
         }
-    ShowText(Label(name), fmt::format("{}", value));  // not in the table: the number still tells
+    ShowText(Label(name), fmt::format("{}", value)); // not in the table: the number still tells
 }
 
 void FieldInspector::VisitAsset(std::string_view name, Ref<Asset>& value, AssetKind) {

@@ -50,7 +50,7 @@ private:
     std::string Label(std::string_view name) const;
 
     std::vector<Row> _rows;
-    std::string _element;  // inside a list: the label of the element being visited
+    std::string _element; // inside a list: the label of the element being visited
 };
 
 } // namespace eng

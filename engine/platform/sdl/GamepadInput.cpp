@@ -54,9 +54,12 @@ bool GamepadInput::Handle(const SDL_Event& event, InputEvents& events) {
     case SDL_CONTROLLERAXISMOTION: {
         Pad* pad = Find(event.caxis.which);
         if (!pad) return true;
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->x = AxisFraction(event.caxis.value);
-        else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->y = AxisFraction(event.caxis.value);
-        else return true;
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            pad->x = AxisFraction(event.caxis.value);
+        else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            pad->y = AxisFraction(event.caxis.value);
+        else
+            return true;
         Lean(*pad, events);
         return true;
     }

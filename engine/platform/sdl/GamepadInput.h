@@ -32,9 +32,9 @@ public:
 
 private:
     struct Pad {
-        int id;  // the joystick instance id, which every event of the controller carries
+        int id; // the joystick instance id, which every event of the controller carries
         _SDL_GameController* controller;
-        float x = 0.0f, y = 0.0f;  // the left stick, y down as SDL reports it
+        float x = 0.0f, y = 0.0f; // the left stick, y down as SDL reports it
         KeyCode stick = KeyCode::None;
     };
 

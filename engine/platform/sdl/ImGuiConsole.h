@@ -48,8 +48,8 @@ private:
     void DrawInspector(GameObject& object);
 
     bool _open = false;
-    bool _focusLine = false;      // put the keyboard on the input line at the next frame
-    std::size_t _shownLines = 0;  // history size at the last frame: new lines scroll to the end
+    bool _focusLine = false;     // put the keyboard on the input line at the next frame
+    std::size_t _shownLines = 0; // history size at the last frame: new lines scroll to the end
     std::string _line;
     Ref<GameObject> _selected;
 };

@@ -12,7 +12,7 @@ namespace eng {
 // reference pictures are compared as.
 struct Picture {
     glm::ivec2 size{0, 0};
-    std::vector<uint8_t> rgba;  // size.x * size.y * 4
+    std::vector<uint8_t> rgba; // size.x * size.y * 4
 
     bool empty() const { return size.x <= 0 || size.y <= 0; }
     const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * size.x + x) * 4]; }

@@ -41,7 +41,7 @@ AudioDevice::Voice NewVoice() {
 }
 
 int MixVolume(float volume) {
-    if (!(volume > 0.0f)) return 0;  // NaN too
+    if (!(volume > 0.0f)) return 0; // NaN too
     return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
@@ -113,7 +113,7 @@ struct SdlMixerAudioDevice::State {
     void CloseMusic() {
         music.voice = kNoVoice;
         if (!music.stream) return;
-        Mix_FreeMusic(music.stream);  // halts it too
+        Mix_FreeMusic(music.stream); // halts it too
         music.stream = nullptr;
         music.file.clear();
     }

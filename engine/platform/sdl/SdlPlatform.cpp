@@ -152,8 +152,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          size.x, size.y, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -167,8 +167,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlWindowOptions& options
     const bool software = options.hidden || (driver && std::string_view(driver) == "dummy");
     SDL_Renderer* renderer = nullptr;
     if (!software)
-        renderer = SDL_CreateRenderer(window, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        renderer = SDL_CreateRenderer(
+            window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         error = SDL_GetError();
@@ -262,7 +262,8 @@ void SdlPlatform::HandleKey(const SDL_Event& event, InputEvents& events) {
     if (event.key.repeat) return;
     const SDL_Scancode code = event.key.keysym.scancode;
     const bool down = event.type == SDL_KEYDOWN;
-    const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+    const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                          (event.key.keysym.mod & KMOD_ALT);
     if (down && (altEnter || code == SDL_SCANCODE_F11)) SetFullscreen(!_fullscreen);
     if (down && code == SDL_SCANCODE_F12) _screenshotRequested = true;
     // Alt+Enter is the window's, not a press on the focused control.

@@ -20,8 +20,8 @@ class SdlRenderer;
 class GamepadInput;
 
 struct SdlWindowOptions {
-    glm::ivec2 size{0, 0};  // zero: the size remembered in the preferences, else a default
-    bool hidden = false;    // for tests: no window on screen, and the software renderer
+    glm::ivec2 size{0, 0}; // zero: the size remembered in the preferences, else a default
+    bool hidden = false;   // for tests: no window on screen, and the software renderer
     // Game controllers start once the first frame is presented: looking for them goes through
     // every input device, which the first picture need not wait for.
     bool gamepadsAfterFirstFrame = false;
@@ -100,8 +100,8 @@ private:
     bool _presented = false;
     bool _fullscreen = false;
     bool _gestured = false;
-    bool _pointerDown = false;            // the mouse and the first finger share one pointer
-    std::optional<std::int64_t> _finger;  // the finger holding it down, if a finger does
+    bool _pointerDown = false;           // the mouse and the first finger share one pointer
+    std::optional<std::int64_t> _finger; // the finger holding it down, if a finger does
     // A window dragged to a new size sends many sizes: the last one is saved once it settles.
     std::optional<glm::ivec2> _unsavedSize;
     std::uint64_t _sizeChangedAt = 0;

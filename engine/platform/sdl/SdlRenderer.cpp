@@ -109,8 +109,7 @@ void SdlRenderer::DrawWorld(Engine& engine, const Camera& camera, glm::ivec2 out
     const ViewportRect& view = camera.rect;
     const int left = Edge(view.x, output.x);
     const int top = Edge(1.0f - view.y - view.height, output.y);
-    SDL_Rect dest{left, top, Edge(view.x + view.width, output.x) - left,
-                  Edge(1.0f - view.y, output.y) - top};
+    SDL_Rect dest{left, top, Edge(view.x + view.width, output.x) - left, Edge(1.0f - view.y, output.y) - top};
     glm::ivec2 targetSize{dest.w, dest.h};
     // A pixel camera's image is enlarged by its whole factor, centred where the viewport is.
     if (camera.pixelTargetScale > 0 && camera.pixelTargetSize.x > 0 && camera.pixelTargetSize.y > 0) {
@@ -164,7 +163,8 @@ bool SdlRenderer::SavePng(const std::string& path) {
         ENG_LOG_ERROR("screenshot {}: {}", path, SDL_GetError());
         return false;
     }
-    bool saved = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    bool saved = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) ==
+                 0;
     if (!saved) ENG_LOG_ERROR("screenshot {}: cannot read the frame back: {}", path, SDL_GetError());
     if (saved && IMG_SavePNG(surface, path.c_str()) != 0) {
         ENG_LOG_ERROR("screenshot {}: {}", path, IMG_GetError());

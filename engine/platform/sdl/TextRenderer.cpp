@@ -53,15 +53,16 @@ void TextRenderer::OpenFonts() {
         std::string* bytes;
         const char* name;
     };
-    for (const Face& face : {Face{&_small, &_smallBytes, kSmallFontFile}, Face{&_large, &_largeBytes, kLargeFontFile}}) {
+    for (const Face& face :
+         {Face{&_small, &_smallBytes, kSmallFontFile}, Face{&_large, &_largeBytes, kLargeFontFile}}) {
         const std::string file = (Resources::Root() / face.name).string();
         std::string error;
         if (ReadRegularFile(file, kMaxFontBytes, *face.bytes, error, file) != FileReadResult::Ok) {
             ENG_LOG_ERROR("cannot open the font {}, so no text is drawn", error);
             continue;
         }
-        *face.font = TTF_OpenFontRW(SDL_RWFromConstMem(face.bytes->data(), static_cast<int>(face.bytes->size())), 1,
-                                    kOpenSize);
+        *face.font =
+            TTF_OpenFontRW(SDL_RWFromConstMem(face.bytes->data(), static_cast<int>(face.bytes->size())), 1, kOpenSize);
         if (!*face.font) ENG_LOG_ERROR("{}: cannot open the font, so no text is drawn: {}", file, TTF_GetError());
     }
     if (!hasFont()) CloseFonts();
@@ -144,16 +145,14 @@ bool TextRenderer::Render(Entry& entry) {
     const SDL_Color white{255, 255, 255, 255};
     int lineWidth = 0;
     const bool oneLine = entry.text.find('\n') == std::string::npos &&
-                         (entry.wrapWidth == 0 ||
-                          (TTF_SizeUTF8(font, entry.text.c_str(), &lineWidth, nullptr) == 0 &&
-                           lineWidth <= entry.wrapWidth));
+                         (entry.wrapWidth == 0 || (TTF_SizeUTF8(font, entry.text.c_str(), &lineWidth, nullptr) == 0 &&
+                                                   lineWidth <= entry.wrapWidth));
     SDL_Surface* surface = nullptr;
     if (oneLine) {
         surface = TTF_RenderUTF8_Blended(font, entry.text.c_str(), white);
     } else {
         TTF_SetFontWrappedAlign(font, WrappedAlign(entry.alignment));
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white,
-                                                 static_cast<Uint32>(entry.wrapWidth));
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, static_cast<Uint32>(entry.wrapWidth));
     }
     if (!surface) {
         ENG_LOG_ERROR("cannot draw the text '{}': {}", entry.text, TTF_GetError());

@@ -61,8 +61,7 @@ public:
 
     // Draws the text inside `rect` (SDL pixels), aligned as asked and centred vertically, wrapping
     // at the rect's width, over a soft shadow that keeps light text readable on light fills.
-    void Draw(std::string_view text, int pixelSize, const SDL_Rect& rect, TextAlignment alignment,
-              const Color& color);
+    void Draw(std::string_view text, int pixelSize, const SDL_Rect& rect, TextAlignment alignment, const Color& color);
 
     bool hasFont() const { return _small && _large; }
     int cachedCount() const { return static_cast<int>(_entries.size()); }

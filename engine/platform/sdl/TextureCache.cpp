@@ -38,8 +38,7 @@ SDL_Surface* Mirrored(SDL_Surface* source, bool flipX, bool flipY) {
     const int rowBytes = source->w * 4;
     for (int y = 0; y < source->h; ++y) {
         const auto* from = static_cast<const uint8_t*>(source->pixels) + static_cast<size_t>(y) * source->pitch;
-        auto* to = static_cast<uint8_t*>(out->pixels) +
-                   static_cast<size_t>(flipY ? source->h - 1 - y : y) * out->pitch;
+        auto* to = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(flipY ? source->h - 1 - y : y) * out->pitch;
         if (!flipX) {
             std::memcpy(to, from, static_cast<size_t>(rowBytes));
             continue;
@@ -196,7 +195,8 @@ TextureCache::Texture TextureCache::Variant(Entry& entry, const Sprite& sprite, 
     const bool inside = rect.w > 0 && rect.h > 0 && rect.x + rect.w <= w && rect.y + rect.h <= h;
     if (!inside || (rect.w == w && rect.h == h)) return {texture, entry.opaque, {0, 0, w, h}};
     auto opaque = entry.opaqueFrames.find(Pack(rect));
-    if (opaque == entry.opaqueFrames.end()) opaque = entry.opaqueFrames.emplace(Pack(rect), Opaque(entry.source, rect)).first;
+    if (opaque == entry.opaqueFrames.end())
+        opaque = entry.opaqueFrames.emplace(Pack(rect), Opaque(entry.source, rect)).first;
     if (flipX) rect.x = w - rect.x - rect.w;
     if (flipY) rect.y = h - rect.y - rect.h;
     return {texture, opaque->second, rect};

@@ -52,13 +52,13 @@ public:
 
 private:
     struct Entry {
-        SDL_Surface* source = nullptr;           // null when the file did not load
+        SDL_Surface* source = nullptr; // null when the file did not load
         bool opaque = false;
-        std::array<SDL_Texture*, 4> textures{};  // by flipX | flipY << 1
-        std::unordered_map<uint64_t, bool> opaqueFrames;  // of atlas frames, by packed rect
+        std::array<SDL_Texture*, 4> textures{};          // by flipX | flipY << 1
+        std::unordered_map<uint64_t, bool> opaqueFrames; // of atlas frames, by packed rect
     };
     struct Named {
-        Entry* entry = nullptr;  // null: the name gives no picture
+        Entry* entry = nullptr; // null: the name gives no picture
         Ref<Sprite> sprite;
     };
 

@@ -90,8 +90,10 @@ void UiPass::FindCoveredRows() {
 void UiPass::Draw() {
     const float height = static_cast<float>(_screenSize.y);
     for (const Item& item : _items) {
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(*image, height);
-        else if (auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(*text, _layers[item.layer].root, height);
+        if (auto* image = dynamic_cast<const Image*>(item.graphic))
+            DrawImage(*image, height);
+        else if (auto* text = dynamic_cast<const Text*>(item.graphic))
+            DrawText(*text, _layers[item.layer].root, height);
     }
     _starts.swap(_startsNext);
     _startsNext.clear();

@@ -47,7 +47,7 @@ public:
 private:
     struct Layer {
         int sortingOrder;
-        const Canvas* root;  // the root-most canvas: its scale sizes text
+        const Canvas* root; // the root-most canvas: its scale sizes text
     };
     struct Item {
         int sortingOrder;

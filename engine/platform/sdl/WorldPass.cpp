@@ -58,12 +58,18 @@ Color FromHsv(float hue, float saturation, float value) {
     const float h = std::fmod(hue, 360.0f) / 60.0f;
     const float x = c * (1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f));
     glm::vec3 rgb{0.0f};
-    if (h < 1) rgb = {c, x, 0};
-    else if (h < 2) rgb = {x, c, 0};
-    else if (h < 3) rgb = {0, c, x};
-    else if (h < 4) rgb = {0, x, c};
-    else if (h < 5) rgb = {x, 0, c};
-    else rgb = {c, 0, x};
+    if (h < 1)
+        rgb = {c, x, 0};
+    else if (h < 2)
+        rgb = {x, c, 0};
+    else if (h < 3)
+        rgb = {0, c, x};
+    else if (h < 4)
+        rgb = {0, x, c};
+    else if (h < 5)
+        rgb = {x, 0, c};
+    else
+        rgb = {c, 0, x};
     const float m = value - c;
     return {rgb.x + m, rgb.y + m, rgb.z + m, 1.0f};
 }
@@ -172,9 +178,8 @@ void WorldPass::Draw(Engine& engine, const Camera& camera, glm::ivec2 targetSize
     _center = {position.x, position.y};
     _size = targetSize;
     _halfSize = glm::vec2(targetSize) * 0.5f;
-    _pixelsPerUnit = camera.orthographicSize > 0.0f
-                         ? static_cast<float>(targetSize.y) / (2.0f * camera.orthographicSize)
-                         : 1.0f;
+    _pixelsPerUnit =
+        camera.orthographicSize > 0.0f ? static_cast<float>(targetSize.y) / (2.0f * camera.orthographicSize) : 1.0f;
 
     draw::SetDrawColor(_renderer, Color(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b));
     SDL_RenderClear(_renderer);
@@ -264,9 +269,9 @@ void WorldPass::DrawSprite(const SpriteRenderer& renderer) {
 
     const Sprite* sprite = renderer.sprite.Get();
     // Turned pictures are mirrored by the copy itself; straight ones use a mirrored texture.
-    const TextureCache::Texture picture = sprite ? _textures.Get(*sprite, renderer.CurrentFrame(), flipX && !turned,
-                                                                 flipY && !turned)
-                                                 : TextureCache::Texture{};
+    const TextureCache::Texture picture =
+        sprite ? _textures.Get(*sprite, renderer.CurrentFrame(), flipX && !turned, flipY && !turned)
+               : TextureCache::Texture{};
     SDL_Texture* texture = picture.texture;
     if (!texture) {
         const glm::vec2 half = glm::abs(glm::vec2(scale)) * _pixelsPerUnit * 0.5f;
@@ -318,7 +323,7 @@ void WorldPass::DrawTiles(const Tilemap& tiles) {
         bool flipX = false, flipY = false;
         double angle = 0.0;
         // A mirrored room mirrors its tiles; y runs down on screen.
-        TileFlips(tile, b.x < a.x, b.y > a.y, flipX, flipY, angle);
+        TileFlips(tile, b.x<a.x, b.y> a.y, flipX, flipY, angle);
         const TextureCache::Texture picture =
             _textures.GetByName(tile.sprite, clock, angle == 0.0 && flipX, angle == 0.0 && flipY);
         SDL_Texture* texture = picture.texture;

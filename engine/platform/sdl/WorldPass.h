@@ -59,8 +59,8 @@ private:
     struct Item {
         int layer;
         int order;
-        int seq;    // hierarchy order
-        int intra;  // place inside the SortingGroup the item was sorted in
+        int seq;   // hierarchy order
+        int intra; // place inside the SortingGroup the item was sorted in
         Kind kind;
         const Component* component;
     };

@@ -98,9 +98,7 @@ TEST_F(AudioSourceTest, DisabledSource_WarnsInsteadOfPlaying_AndDisablingSilence
 }
 
 TEST_F(AudioSourceTest, SetVolume_IsClampedToTheUnitRange) {
-    const struct {
-        float set, expected;
-    } cases[] = {{0.3f, 0.3f}, {-1.0f, 0.0f}, {4.0f, 1.0f}};
+    const struct { float set, expected; } cases[] = {{0.3f, 0.3f}, {-1.0f, 0.0f}, {4.0f, 1.0f}};
     for (const auto& c : cases) {
         source->SetVolume(c.set);
         EXPECT_FLOAT_EQ(source->volume(), c.expected) << c.set;

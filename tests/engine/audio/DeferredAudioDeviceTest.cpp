@@ -69,7 +69,7 @@ TEST_F(DeferredAudioDeviceTest, LoopsPlayedBeforeTheCardStartOnItAndTheRestEnd) 
     }
     EXPECT_NE(title, stopped);
     deferred.Stop(stopped);
-    deferred.SetVolume(title, 0.0f);  // the "Music" setting is off
+    deferred.SetVolume(title, 0.0f); // the "Music" setting is off
     Frames(3);
     EXPECT_GT(deferred.PlaybackTime(title), 0.0f);
     EXPECT_TRUE(played.empty());

@@ -52,8 +52,8 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossFramesAndDestruction) {
     a->AddComponent<Recorder>();
     EXPECT_EQ(g_calls, (Calls{"A.Awake", "A.OnEnable"}));
     Frames(2);
-    EXPECT_EQ(g_calls, (Calls{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "A.Update",
-                              "A.LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (Calls{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "A.Update", "A.LateUpdate"}));
     g_calls.clear();
     Destroy(a);
     EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";

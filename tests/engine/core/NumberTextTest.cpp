@@ -18,11 +18,11 @@ TEST(NumberTextTest, ToDouble_ReadsTheWholeTextAsFromCharsWould) {
         Read read;
         double value;
     } cases[] = {
-        {"1.5", Read::Ok, 1.5},       {"-2", Read::Ok, -2.0},          {".25", Read::Ok, 0.25},
-        {"1e3", Read::Ok, 1000.0},    {"0", Read::Ok, 0.0},            {"", Read::NotANumber, 0},
-        {"-", Read::NotANumber, 0},   {" 1", Read::NotANumber, 0},     {"1 ", Read::NotANumber, 0},
-        {"+1", Read::NotANumber, 0},  {"0x10", Read::NotANumber, 0},   {"-0x1p3", Read::NotANumber, 0},
-        {"1.5x", Read::NotANumber, 0}, {"e5", Read::NotANumber, 0},    {"1e400", Read::OutOfRange, 0},
+        {"1.5", Read::Ok, 1.5},          {"-2", Read::Ok, -2.0},        {".25", Read::Ok, 0.25},
+        {"1e3", Read::Ok, 1000.0},       {"0", Read::Ok, 0.0},          {"", Read::NotANumber, 0},
+        {"-", Read::NotANumber, 0},      {" 1", Read::NotANumber, 0},   {"1 ", Read::NotANumber, 0},
+        {"+1", Read::NotANumber, 0},     {"0x10", Read::NotANumber, 0}, {"-0x1p3", Read::NotANumber, 0},
+        {"1.5x", Read::NotANumber, 0},   {"e5", Read::NotANumber, 0},   {"1e400", Read::OutOfRange, 0},
         {"-1e400", Read::OutOfRange, 0},
     };
     for (const auto& c : cases) {

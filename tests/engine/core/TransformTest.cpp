@@ -25,7 +25,7 @@ TEST_F(TransformTest, WorldPositionFollowsParentMoveRotationAndScale) {
     parent->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
     ExpectNear(child->position(), {10, 6, 0});
     parent->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    parent->SetLocalScale({-1, 1, 1});  // a mirrored room
+    parent->SetLocalScale({-1, 1, 1}); // a mirrored room
     ExpectNear(child->position(), {9, 5, 0});
     child->SetPosition({7, 5, 0});
     ExpectNear(child->localPosition(), {3, 0, 0});

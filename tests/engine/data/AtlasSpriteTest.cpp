@@ -60,7 +60,8 @@ TEST_F(AtlasTest, Load_FindsAtlasSpritesByNameWithTheirFramesTimingAndPivot) {
         "objects/chest_opening": {"frames": [[48,0,16,8],[48,8,16,8]], "loop": false},
         "objects/dot": {"frames": [[0,0,4,2]]}}})");
     Picture("sprites/tiles/cave.png", 32, 32);
-    Write("sprites/tiles/cave.atlas.json", R"({"image": "cave.png", "sprites": {"tiles/cave/ground": {"frames": [[0,0,32,32]]}}})");
+    Write("sprites/tiles/cave.atlas.json",
+          R"({"image": "cave.png", "sprites": {"tiles/cave/ground": {"frames": [[0,0,32,32]]}}})");
     Picture("sprites/plain.png", 5, 3);
     Picture("sprites/objects/dot.png", 9, 9);
 
@@ -116,13 +117,13 @@ TEST_F(AtlasTest, Load_BrokenDescriptions_AreLoggedWithFileAndKeyAndOnlyTheirFau
         ASSERT_NE(sprite, nullptr) << name;
         EXPECT_TRUE(sprite->missing()) << name << " is left out, so it is a missing sprite";
     }
-    for (const char* line : {"sprites/fx.atlas.json: sprites.fx/outside: frames[1]: expected [x, y, w, h] inside the 16x8 picture",
-                             "sprites/fx.atlas.json: sprites.fx/empty: frames: expected a list",
-                             "sprites/fx.atlas.json: sprites.fx/slow: fps: expected a number above 0",
-                             "sprites/fx.atlas.json: sprites.fx/bent: pivot: expected [x, y]",
-                             "sprites/fx.atlas.json: sprites.fx/negative: frames[0]",
-                             "sprites/broken.atlas.json", "sprites/nopicture.atlas.json: image: 'sprites/gone.png' is not a PNG",
-                             "sprites/climbs.atlas.json: image:"})
+    for (const char* line :
+         {"sprites/fx.atlas.json: sprites.fx/outside: frames[1]: expected [x, y, w, h] inside the 16x8 picture",
+          "sprites/fx.atlas.json: sprites.fx/empty: frames: expected a list",
+          "sprites/fx.atlas.json: sprites.fx/slow: fps: expected a number above 0",
+          "sprites/fx.atlas.json: sprites.fx/bent: pivot: expected [x, y]",
+          "sprites/fx.atlas.json: sprites.fx/negative: frames[0]", "sprites/broken.atlas.json",
+          "sprites/nopicture.atlas.json: image: 'sprites/gone.png' is not a PNG", "sprites/climbs.atlas.json: image:"})
         EXPECT_EQ(capture.Count(line), 1) << line << "\n" << ::testing::PrintToString(capture.Texts());
 
     capture.Clear();
@@ -144,15 +145,17 @@ TEST_F(AtlasTest, Load_MusicClips_LiveUnderMusic) {
 }
 
 TEST(SpriteTest, FrameAt_LoopsWrapsAndOnceStopsOnTheLastFrame) {
-    const Sprite loop("loop", "sprites/a.png", Sprite::Animation{{{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}}, 4.0f, true});
-    const Sprite once("once", "sprites/a.png", Sprite::Animation{{{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}}, 4.0f, false});
+    const Sprite loop("loop", "sprites/a.png",
+                      Sprite::Animation{{{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}}, 4.0f, true});
+    const Sprite once("once", "sprites/a.png",
+                      Sprite::Animation{{{0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1}}, 4.0f, false});
     const Sprite still("still", "sprites/a.png", glm::ivec2(4), false);
     struct Case {
         double seconds;
         int loopFrame, onceFrame;
     };
-    const Case cases[] = {{-1.0, 0, 0}, {0.0, 0, 0}, {0.24, 0, 0}, {0.25, 1, 1}, {0.7, 2, 2},
-                          {0.75, 0, 2}, {1.0, 1, 2},  {1e6 + 0.25, 2, 2}};
+    const Case cases[] = {{-1.0, 0, 0}, {0.0, 0, 0},  {0.24, 0, 0}, {0.25, 1, 1},
+                          {0.7, 2, 2},  {0.75, 0, 2}, {1.0, 1, 2},  {1e6 + 0.25, 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(loop.FrameAt(c.seconds), c.loopFrame);

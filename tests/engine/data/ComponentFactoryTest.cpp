@@ -65,7 +65,7 @@ TEST_F(ComponentFactoryTest, InterfaceReference_FindsTheComponentImplementingIt)
                        {"type": "Presser", "fields": {"target": "Panel:Switch"}}],
         "children": [{"name": "Panel", "components": [{"type": "Switch"}, {"type": "Button"}]}]
     })"),
-        "inline.json", error);
+                                                   "inline.json", error);
     eng::LogCapture capture;
     GameObject* root = eng::Instantiate(*blueprint);
     ASSERT_NE(root, nullptr);

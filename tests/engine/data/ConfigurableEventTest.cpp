@@ -26,7 +26,7 @@ TEST_F(ConfigurableEventTest, Event_Invoke_CallsEachEntryInOrderWithItsArgument)
     event.Add(a, "SetOn", true);
     event.Add(b, "Add", 5);
     event.Add(a, "Scale", 1.5f);
-    event.Add(b, "Scale", 2);  // an int constant suits a float parameter
+    event.Add(b, "Scale", 2); // an int constant suits a float parameter
     event.Add(b, "Say", std::string("hi"));
     event.Add(a, "Toggle");
     eng::LogCapture capture;
@@ -95,7 +95,7 @@ TEST_F(ConfigurableEventTest, Event_OperationDestroyingTheEventsOwner_LetsTheRes
     probe->onHit.Add(self, "Explode");
     probe->onHit.Add(other, "Toggle");
     probe->onHit.Add(self, "Toggle");
-    probe->onHit.Invoke();  // the probe itself is gone after the first call
+    probe->onHit.Invoke(); // the probe itself is gone after the first call
     EXPECT_EQ(Switch::Calls(), (std::vector<std::string>{"bomb.Explode()", "other.Toggle()"}));
 }
 
@@ -105,10 +105,9 @@ TEST_F(ConfigurableEventTest, Event_FromTemplate_CallsTheInstancesOwnComponents)
     ASSERT_TRUE(first && second);
     Child(second, "Visual")->GetComponent<Switch>()->label = "other visual";
     first->GetComponent<Probe>()->onHit.Invoke();
-    EXPECT_EQ(Switch::Calls(), (std::vector<std::string>{"key.Add(3)", "visual.Toggle()", "key.Scale(0.5)",
-                                                         "visual.Say(ouch)"}));
-    EXPECT_EQ(first->GetComponent<Probe>()->onHit.source(),
-              "templates/AllKinds.json: components[0].fields.onHit");
+    EXPECT_EQ(Switch::Calls(),
+              (std::vector<std::string>{"key.Add(3)", "visual.Toggle()", "key.Scale(0.5)", "visual.Say(ouch)"}));
+    EXPECT_EQ(first->GetComponent<Probe>()->onHit.source(), "templates/AllKinds.json: components[0].fields.onHit");
 }
 
 TEST_F(ConfigurableEventTest, Event_MalformedEntries_AreSkippedWithTheirKey) {
@@ -125,7 +124,7 @@ TEST_F(ConfigurableEventTest, Event_MalformedEntries_AreSkippedWithTheirKey) {
                 {"target": ":Switch", "op": "Add", "arg": 2}
             ]}}
         ]})"),
-        "inline.json", error);
+                                                   "inline.json", error);
     ASSERT_NE(blueprint, nullptr);
     eng::LogCapture capture;
     GameObject* root = eng::Instantiate(*blueprint);

@@ -11,12 +11,12 @@ using eng::AnimationCurve;
 using eng::Color;
 
 TEST(AnimationCurve, Evaluate_IsLinearBetweenKeysAndFlatOutside) {
-    const AnimationCurve curve{{1.0f, 10.0f}, {0.0f, 0.0f}, {2.0f, 10.0f}, {3.0f, -2.0f}};  // any order
+    const AnimationCurve curve{{1.0f, 10.0f}, {0.0f, 0.0f}, {2.0f, 10.0f}, {3.0f, -2.0f}}; // any order
     const struct {
         float time;
         float value;
-    } cases[] = {{-5.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 2.5f}, {1.0f, 10.0f}, {1.5f, 10.0f},
-                 {2.5f, 4.0f},  {3.0f, -2.0f}, {9.0f, -2.0f}};
+    } cases[] = {{-5.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 2.5f}, {1.0f, 10.0f},
+                 {1.5f, 10.0f}, {2.5f, 4.0f}, {3.0f, -2.0f}, {9.0f, -2.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(curve.Evaluate(c.time), c.value) << "t=" << c.time;
     EXPECT_EQ(AnimationCurve().Evaluate(1.0f), 0.0f);
     EXPECT_EQ(AnimationCurve::Constant(0.0f, 1.0f, 4.0f).Evaluate(0.5f), 4.0f);

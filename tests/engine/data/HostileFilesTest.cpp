@@ -54,7 +54,7 @@ TEST_F(HostileFilesTest, HostileTemplateAndDataFiles_GiveNoAssetAndOneLineNaming
         {"big",
          [](const fs::path& f) {
              std::ofstream(f) << "{}";
-             fs::resize_file(f, eng::kMaxDataBytes + 1);  // sparse: nothing to write
+             fs::resize_file(f, eng::kMaxDataBytes + 1); // sparse: nothing to write
          },
          "above the limit"},
         {"huge_number",

@@ -16,7 +16,7 @@ TEST_F(ResourcesTest, Resources_NamesLeavingTheRoot_AreRefusedForEveryKind) {
     for (AssetKind kind : {AssetKind::Sprite, AssetKind::AudioClip, AssetKind::Template, AssetKind::Data}) {
         for (const char* name : names) {
             SCOPED_TRACE(std::string(eng::AssetKindPrefix(kind)) + " '" + name + "'");
-            Resources::UnloadAll();  // each name's one line, not a cached silence
+            Resources::UnloadAll(); // each name's one line, not a cached silence
             eng::LogCapture capture;
             EXPECT_EQ(Resources::Load(kind, name), nullptr) << "no placeholder either";
             EXPECT_EQ(capture.Texts().size(), 1u);

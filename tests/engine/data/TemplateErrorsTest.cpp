@@ -24,7 +24,7 @@ void ExpectRootAndChildLoaded(GameObject* root) {
 
 struct ErrorCase {
     const char* templateName;
-    std::vector<std::string> lineParts;  // the one line names the file, the key and the fault
+    std::vector<std::string> lineParts; // the one line names the file, the key and the fault
     std::function<void(GameObject*)> check;
 };
 
@@ -143,7 +143,7 @@ TEST_F(TemplateErrorsTest, Template_UnloadableFile_InstantiatesNothingAndLogsOne
 TEST_F(TemplateErrorsTest, Template_ValuesOfTheWrongKind_AreNamedByKeyAndLeaveTheDefault) {
     const struct {
         const char* fields;
-        const char* line;  // empty: accepted
+        const char* line; // empty: accepted
     } cases[] = {
         {R"({"count": 2.0})", ""},
         {R"({"count": 2.5})", "fields.count: expected an integer"},
@@ -170,9 +170,9 @@ TEST_F(TemplateErrorsTest, Template_ValuesOfTheWrongKind_AreNamedByKeyAndLeaveTh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
         Witness::AwakeOrder().clear();
-        nlohmann::json file = {{"name", "Root"},
-                               {"components", {{{"type", "Probe"}, {"fields", nlohmann::json::parse(c.fields)}},
-                                               {{"type", "Switch"}}}}};
+        nlohmann::json file = {
+            {"name", "Root"},
+            {"components", {{{"type", "Probe"}, {"fields", nlohmann::json::parse(c.fields)}}, {{"type", "Switch"}}}}};
         std::string error;
         auto blueprint = eng::Blueprint::ParseTemplate(file, "inline.json", error);
         ASSERT_NE(blueprint, nullptr);
@@ -196,14 +196,13 @@ TEST_F(TemplateErrorsTest, Template_ValuesOfTheWrongKind_AreNamedByKeyAndLeaveTh
 
 TEST_F(TemplateErrorsTest, Template_MalformedStructure_IsReportedWhereItIs) {
     std::string error;
-    auto blueprint = eng::Blueprint::ParseTemplate(
-        nlohmann::json::parse(R"({
+    auto blueprint = eng::Blueprint::ParseTemplate(nlohmann::json::parse(R"({
             "name": "Root", "colour": "red",
             "transform": {"position": [1, 2, 3, 4], "scale": 2},
             "components": [{"fields": {}}, {"type": "Witness", "fields": {"tag": "root"}}],
             "children": [{"name": 5}, "not an object", {"name": "Kept"}]
         })"),
-        "inline.json", error);
+                                                   "inline.json", error);
     ASSERT_NE(blueprint, nullptr);
     eng::LogCapture capture;
     GameObject* root = eng::Instantiate(*blueprint);

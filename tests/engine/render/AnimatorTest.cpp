@@ -52,8 +52,8 @@ protected:
 };
 
 TEST_F(AnimatorTest, Parameters_KeepTheirValuesAndDefaults) {
-    Animator* a = Build({"isMoving:bool", "xMovement:float", "lit:bool=true", "speed:float=1.5", "hits:int=2", "hurt:trigger"},
-                        {}, {});
+    Animator* a = Build(
+        {"isMoving:bool", "xMovement:float", "lit:bool=true", "speed:float=1.5", "hits:int=2", "hurt:trigger"}, {}, {});
     EXPECT_FALSE(a->GetBool("isMoving"));
     EXPECT_TRUE(a->GetBool("lit"));
     EXPECT_FLOAT_EQ(a->GetFloat("speed"), 1.5f);
@@ -107,9 +107,9 @@ TEST_F(AnimatorTest, Transition_Conditions_TestTheirParameterAsWritten) {
         const char* condition;
         bool taken;
     } cases[] = {
-        {"x > 0.5", true},       {"x > 0.8", false},   {"x < 0.8", true},          {"x < -1", false},
-        {"n == 3", true},        {"n != 3", false},    {"n > 2", true},            {"n < 3", false},
-        {"on && x > 0.5", true}, {"on && !on", false}, {"!off && n == 3", true},   {"on && n == 4", false},
+        {"x > 0.5", true},       {"x > 0.8", false},   {"x < 0.8", true},        {"x < -1", false},
+        {"n == 3", true},        {"n != 3", false},    {"n > 2", true},          {"n < 3", false},
+        {"on && x > 0.5", true}, {"on && !on", false}, {"!off && n == 3", true}, {"on && n == 4", false},
     };
     for (const auto& c : cases) {
         Animator* a = Build({"x:float=0.7", "n:int=3", "on:bool=true", "off:bool"}, {"Idle", "Walk"},
@@ -161,8 +161,8 @@ TEST_F(AnimatorTest, Transition_AfterIdleFrames_EachKindOfParameterStillWakesIt)
 }
 
 TEST_F(AnimatorTest, Transition_AnyStateWinsOverTheCurrentStatesOwn) {
-    Animator* a = Build({"go:bool", "hurt:trigger"}, {"Idle", "Walk", "Hurt"},
-                        {"Idle -> Walk: go", "Any -> Hurt: hurt"});
+    Animator* a =
+        Build({"go:bool", "hurt:trigger"}, {"Idle", "Walk", "Hurt"}, {"Idle -> Walk: go", "Any -> Hurt: hurt"});
     a->SetBool("go", true);
     a->SetTrigger("hurt");
     Frames(1);
@@ -172,8 +172,8 @@ TEST_F(AnimatorTest, Transition_AnyStateWinsOverTheCurrentStatesOwn) {
 TEST_F(AnimatorTest, FaultyEntries_AreLoggedAndSkipped_TheRestStillWorks) {
     eng::LogCapture log;
     Animator* a = Build({"isMoving:bool", "speed:number", "broken", "isMoving:float"}, {"Idle", "Walk"},
-                        {"Idle -> Run: isMoving", "Idle -> Walk: speed > 1", "Idle -> Walk: isMoving > 1",
-                         "Idle Walk", "Idle -> Walk: isMoving &&", "Idle -> Walk: isMoving"});
+                        {"Idle -> Run: isMoving", "Idle -> Walk: speed > 1", "Idle -> Walk: isMoving > 1", "Idle Walk",
+                         "Idle -> Walk: isMoving &&", "Idle -> Walk: isMoving"});
     EXPECT_EQ(log.Count("Animator on 'Player'"), 8) << ::testing::PrintToString(log.Texts());
     EXPECT_TRUE(log.Contains("no state called 'Run'"));
     EXPECT_TRUE(log.Contains("no parameter called 'speed'"));

@@ -27,9 +27,11 @@ TEST(SortingLayersTest, ProjectList_SetsOrderAndDefaultAlwaysExists) {
         Names names;
     };
     const std::vector<Case> cases = {
-        {"default not listed goes first", {{"sortingLayers", {"Floor0", "Interactions0", "Floor1"}}},
+        {"default not listed goes first",
+         {{"sortingLayers", {"Floor0", "Interactions0", "Floor1"}}},
          {"Default", "Floor0", "Interactions0", "Floor1"}},
-        {"default listed keeps its place", {{"sortingLayers", {"Background", "Default", "Floor0"}}},
+        {"default listed keeps its place",
+         {{"sortingLayers", {"Background", "Default", "Floor0"}}},
          {"Background", "Default", "Floor0"}},
         {"empty list", {{"sortingLayers", json::array()}}, {"Default"}},
     };
@@ -54,9 +56,13 @@ TEST(SortingLayersTest, BadProjectData_LogsOneLineEachAndKeepsWhatItCan) {
     const std::vector<Case> cases = {
         {"no list", {{"title", "x"}}, {"Default"}, {"sortingLayers is missing"}},
         {"not an array", {{"sortingLayers", "Floor0"}}, {"Default"}, {"not an array"}},
-        {"a number among names", {{"sortingLayers", {"Floor0", 3, "Floor1"}}}, {"Default", "Floor0", "Floor1"},
+        {"a number among names",
+         {{"sortingLayers", {"Floor0", 3, "Floor1"}}},
+         {"Default", "Floor0", "Floor1"},
          {"sortingLayers[1]"}},
-        {"listed twice", {{"sortingLayers", {"Floor0", "Floor1", "Floor0"}}}, {"Default", "Floor0", "Floor1"},
+        {"listed twice",
+         {{"sortingLayers", {"Floor0", "Floor1", "Floor0"}}},
+         {"Default", "Floor0", "Floor1"},
          {"sortingLayers[2]", "'Floor0' is listed twice"}},
     };
     for (const Case& c : cases) {

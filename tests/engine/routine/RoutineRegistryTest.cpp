@@ -15,9 +15,9 @@ namespace {
 class Walker : public Component {
     ENG_COMPONENT(Walker)
 public:
-    std::vector<float> walks;  // the durations the float form was started with
+    std::vector<float> walks; // the durations the float form was started with
     int plainWalks = 0;
-    int arrivedAt = -1;        // frame the timed walk ended
+    int arrivedAt = -1; // frame the timed walk ended
 
     Routine WalkIn(float duration) {
         walks.push_back(duration);

@@ -15,7 +15,7 @@ namespace {
 class Sequencer : public Component {
     ENG_COMPONENT(Sequencer)
 public:
-    std::vector<int> frames;  // frame numbers at which each step ran
+    std::vector<int> frames; // frame numbers at which each step ran
 
     Routine WaitTwice(float seconds) {
         frames.push_back(Time::frameCount());
@@ -49,7 +49,7 @@ public:
     }
     Routine FailingOuter() {
         co_await Failing();
-        frames.push_back(-1);  // never: a failure ends the whole sequence
+        frames.push_back(-1); // never: a failure ends the whole sequence
     }
     Routine WalkIn() {
         frames.push_back(Time::frameCount());

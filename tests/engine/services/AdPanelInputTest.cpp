@@ -27,8 +27,8 @@ public:
 class AdPanelInputTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
-        ads = std::make_shared<eng::LocalAdsService>(std::map<std::string, eng::AdPlacement>{
-            {"video", {5.0f, 2.0f}}, {"rewardedVideo", {15.0f, -1.0f}}});
+        ads = std::make_shared<eng::LocalAdsService>(
+            std::map<std::string, eng::AdPlacement>{{"video", {5.0f, 2.0f}}, {"rewardedVideo", {15.0f, -1.0f}}});
         ads->Initialize("test", true);
         eng::Services::SetAds(ads);
         witness = eng::GameObject::Create("Game")->AddComponent<InputWitness>();

@@ -40,7 +40,7 @@ protected:
 TEST_F(FileRemoteConfigTest, Origin_FollowsWhatCouldBeRead_RemoteThenCachedThenDefault) {
     struct Step {
         const char* what;
-        const char* serverText;  // null: no server file
+        const char* serverText; // null: no server file
         bool breakCache;
         ConfigOrigin origin;
         int death;

@@ -61,8 +61,7 @@ TEST_F(LocalAdsServiceTest, RewardedVideo_FinishesOnlyAfterItsWholeLength_AndCan
     EXPECT_FALSE(ads.Skip());
     Run(0.3f);
     Run(5.0f);
-    EXPECT_EQ(listener.heard,
-              (std::vector<std::string>{"start:rewardedVideo", "finish:rewardedVideo:Finished"}));
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"start:rewardedVideo", "finish:rewardedVideo:Finished"}));
     EXPECT_FALSE(ads.IsShowing());
 }
 
@@ -136,7 +135,7 @@ TEST_F(LocalAdsServiceTest, Listener_ClearedOnlyByItself_ForgottenOnceDestroyed)
         ads.SetListener(&shortLived);
     }
     EXPECT_EQ(ads.Listener(), nullptr);
-    ads.Show("instant");  // nobody to tell, nothing breaks
+    ads.Show("instant"); // nobody to tell, nothing breaks
 
     struct NotAnObject : eng::AdsListener {
         void OnAdsReady(const std::string&) override {}

@@ -45,10 +45,11 @@ TEST_F(ServicesTest, ProjectFile_GivesTheIdentifiersAndTheLocalPlacements) {
 }
 
 TEST_F(ServicesTest, BadSettings_AreLoggedByPath_WithoutTheirValues) {
-    const json project = {{"services",
-                           {{"ads", {{"gameId", 9876543}, {"placements", {{"video", {{"seconds", "long"}}}, {"ok", json::object()}}}}},
-                            {"remoteConfig", "nope"},
-                            {"analytics", {{"apiKey", {{"SECRETSECRET", 1}}}}}}}};
+    const json project = {
+        {"services",
+         {{"ads", {{"gameId", 9876543}, {"placements", {{"video", {{"seconds", "long"}}}, {"ok", json::object()}}}}},
+          {"remoteConfig", "nope"},
+          {"analytics", {{"apiKey", {{"SECRETSECRET", 1}}}}}}}};
     eng::LogCapture capture;
     const ServiceSettings settings = ServiceSettings::FromJson(project, "p.json");
     EXPECT_TRUE(capture.Contains("p.json: services.ads.gameId is not a text"));

@@ -59,7 +59,7 @@ TEST_F(SqliteAnalyticsStoreTest, HostileNamesAndValues_AreStoredVerbatim) {
         const auto& bare = events[2 * i + 1];
         EXPECT_EQ(withParameters.name, texts[i]);
         Parameters expected = {{texts[i], texts[i]}, {"Platform", texts[i]}};
-        if (texts[i] > "Platform") std::swap(expected[0], expected[1]);  // stored in name order
+        if (texts[i] > "Platform") std::swap(expected[0], expected[1]); // stored in name order
         EXPECT_EQ(withParameters.parameters, expected) << i;
         EXPECT_EQ(bare.name, texts[i]);
         EXPECT_TRUE(bare.parameters.empty());
@@ -79,16 +79,16 @@ TEST_F(SqliteAnalyticsStoreTest, HeldWrites_AreStoredInOrderWithTheirTime_OnRele
         EXPECT_EQ(store->LogEvent("SessionData", {{"IsFirstSession", "False"}}), AnalyticsEventStatus::LoggingDelayed);
         EXPECT_EQ(store->LogEvent("Platform"), AnalyticsEventStatus::LoggingDelayed);
         EXPECT_FALSE(fs::exists(file)) << "nothing opened before the release";
-        const std::int64_t loggedBy = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::system_clock::now().time_since_epoch())
-                                          .count();
+        const std::int64_t loggedBy =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (closeInstead) {
             store.reset();
         } else {
             store->ReleaseWrites();
             EXPECT_EQ(store->LogEvent("Later"), AnalyticsEventStatus::Recorded);
-            store->ReleaseWrites();  // once is enough; again changes nothing
+            store->ReleaseWrites(); // once is enough; again changes nothing
         }
 
         const auto events = Read(file);
@@ -126,8 +126,8 @@ private:
 TEST_F(SqliteAnalyticsStoreTest, ALockedDatabase_CostsNoStall_AndItsEventsAreStoredInOrderOnceItIsFree) {
     struct Case {
         const char* what;
-        bool openedBefore;  // the store had the database open when the lock came
-        bool closeInstead;  // the store closes right after the lock goes, before a frame
+        bool openedBefore; // the store had the database open when the lock came
+        bool closeInstead; // the store closes right after the lock goes, before a frame
     };
     const Case cases[] = {
         {"locked while open, then frames", true, false},
@@ -137,7 +137,7 @@ TEST_F(SqliteAnalyticsStoreTest, ALockedDatabase_CostsNoStall_AndItsEventsAreSto
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path file = folder / (std::string(c.what) + ".db");
-        SqliteAnalyticsStore(file).Initialize("KEY", {});  // the database and its tables
+        SqliteAnalyticsStore(file).Initialize("KEY", {}); // the database and its tables
         auto store = std::make_shared<SqliteAnalyticsStore>(file);
         eng::Services::SetAnalytics(store);
         if (c.openedBefore) store->Initialize("KEY", {});

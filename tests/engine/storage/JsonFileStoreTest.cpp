@@ -206,7 +206,7 @@ TEST_F(JsonFileStoreTest, JsonFileStore_NestingWithinTheLimit_IsRead) {
 TEST_F(JsonFileStoreTest, JsonFileStore_NotARegularFile_IsLeftInPlaceAndBackupRead) {
     const std::function<void()> makers[] = {
         [&] { fs::create_directory(File()); },
-        [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); },  // opening it must not wait for a writer
+        [&] { ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0); }, // opening it must not wait for a writer
     };
     for (const auto& make : makers) {
         fs::remove_all(File());
@@ -246,7 +246,7 @@ TEST_F(JsonFileStoreTest, JsonFileStore_RecoverDamaged_KeepsACopy_UsesASoundBack
     const auto hasIntLevel = [](const JsonFileStore& s) { return s.Holds("level", eng::ValueKind::Int); };
     struct Case {
         const char* name;
-        const char* backup;  // null: none
+        const char* backup; // null: none
         bool used;
     };
     const Case cases[] = {
@@ -298,12 +298,16 @@ TEST_F(JsonFileStoreTest, JsonFileStore_IntLimits_ReadBack) {
 
 TEST_F(JsonFileStoreTest, JsonFileStore_InvalidUtf8String_IsSavedNotThrown) {
     JsonFileStore store = Loaded();
-    store.Set("name", std::string("A\xff" "B"));
+    store.Set("name", std::string("A\xff"
+                                  "B"));
     store.Set("level", 3);
     ASSERT_TRUE(store.Save());
 
     JsonFileStore reread = Loaded();
-    EXPECT_EQ(reread.GetString("name", ""), "A\xEF\xBF\xBD" "B") << "the bad byte becomes U+FFFD";
+    EXPECT_EQ(reread.GetString("name", ""),
+              "A\xEF\xBF\xBD"
+              "B")
+        << "the bad byte becomes U+FFFD";
     EXPECT_EQ(reread.GetInt("level", 0), 3);
 }
 

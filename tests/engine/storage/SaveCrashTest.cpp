@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct ChurnRun {
-    std::optional<int> lastDone;  // the last round the churn finished, if any
+    std::optional<int> lastDone; // the last round the churn finished, if any
 };
 
 // Starts the churn on folder and kills it after delay, counted from its start or, with
@@ -54,8 +54,10 @@ ChurnRun KillChurnAfter(const fs::path& folder, std::chrono::microseconds delay,
     ::usleep(static_cast<useconds_t>(delay.count()));
     ::kill(pid, SIGKILL);
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
-        else if (errno != EINTR) break;
+        if (n > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
     }
     ::close(fds[0]);
     int status = 0;
@@ -75,8 +77,7 @@ ChurnRun KillChurnAfter(const fs::path& folder, std::chrono::microseconds delay,
 std::optional<int> RoundIn(const fs::path& file, json (*content)(int), const char* roundKey) {
     if (!fs::exists(file)) return 0;
     const json parsed = json::parse(storage_test::ReadBytes(file), nullptr, false);
-    if (!parsed.is_object() || !parsed.contains(roundKey) || !parsed[roundKey].is_number_integer())
-        return std::nullopt;
+    if (!parsed.is_object() || !parsed.contains(roundKey) || !parsed[roundKey].is_number_integer()) return std::nullopt;
     const int n = parsed[roundKey].get<int>();
     if (parsed != content(n)) return std::nullopt;
     return n;

@@ -39,9 +39,12 @@ void Save(const Entry& e) {
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>) SaveFile::SaveInt(e.key, v);
-            else if constexpr (std::is_same_v<T, bool>) SaveFile::SaveBool(e.key, v);
-            else SaveFile::SaveString(e.key, v);
+            if constexpr (std::is_same_v<T, std::int32_t>)
+                SaveFile::SaveInt(e.key, v);
+            else if constexpr (std::is_same_v<T, bool>)
+                SaveFile::SaveBool(e.key, v);
+            else
+                SaveFile::SaveString(e.key, v);
         },
         e.value);
 }
@@ -51,9 +54,12 @@ Value Load(const Entry& e) {
     return std::visit(
         [&](const auto& v) -> Value {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>) return SaveFile::LoadInt(e.key, 777);
-            else if constexpr (std::is_same_v<T, bool>) return SaveFile::LoadBool(e.key, !v);
-            else return SaveFile::LoadString(e.key, "default");
+            if constexpr (std::is_same_v<T, std::int32_t>)
+                return SaveFile::LoadInt(e.key, 777);
+            else if constexpr (std::is_same_v<T, bool>)
+                return SaveFile::LoadBool(e.key, !v);
+            else
+                return SaveFile::LoadString(e.key, "default");
         },
         e.value);
 }

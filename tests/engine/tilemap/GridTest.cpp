@@ -53,13 +53,13 @@ TEST_F(GridTest, WorldToCell_FloorsLocalPositionInEveryLayout) {
         {kPlain, {0, 0, 0}, {0, 0, 0}},
         {kPlain, {0.5f, 0.5f, 0}, {0, 0, 0}},
         {kPlain, {0.999f, 1.0f, 0}, {0, 1, 0}},
-        {kPlain, {-0.5f, 0.2f, 0}, {-1, 0, 0}},      // floor, not truncation
+        {kPlain, {-0.5f, 0.2f, 0}, {-1, 0, 0}}, // floor, not truncation
         {kPlain, {-0.0001f, -2.5f, 0}, {-1, -3, 0}},
-        {kPlain, {3.5f, 2.5f, 7}, {3, 2, 0}},        // a flat z axis ignores depth
+        {kPlain, {3.5f, 2.5f, 7}, {3, 2, 0}}, // a flat z axis ignores depth
         {kShifted, {13, 5.75f, 0}, {1, 1, 0}},
         {kShifted, {9.9f, 4.9f, 0}, {-1, -1, 0}},
         {kMirrored, {9.5f, 0.5f, 0}, {0, 0, 0}},
-        {kMirrored, {10.5f, 0.5f, 0}, {-1, 0, 0}},   // world right of the origin is cell left
+        {kMirrored, {10.5f, 0.5f, 0}, {-1, 0, 0}}, // world right of the origin is cell left
         {kMirrored, {7.2f, -0.5f, 0}, {2, -1, 0}},
     };
     for (const Case& c : cases) {
@@ -77,12 +77,9 @@ TEST_F(GridTest, CellCornersAndCentres_FollowTheGridTransform) {
         glm::vec3 centre;
     };
     const std::vector<Case> cases = {
-        {kPlain, {0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0}},
-        {kPlain, {-2, 3, 0}, {-2, 3, 0}, {-1.5f, 3.5f, 0}},
-        {kShifted, {1, -2, 0}, {12, 4, 0}, {13, 4.25f, 0}},
-        {kMirrored, {0, 0, 0}, {10, 0, 0}, {9.5f, 0.5f, 0}},
-        {kMirrored, {2, 1, 0}, {8, 1, 0}, {7.5f, 1.5f, 0}},
-        {kMirrored, {-1, 0, 0}, {11, 0, 0}, {10.5f, 0.5f, 0}},
+        {kPlain, {0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0}},    {kPlain, {-2, 3, 0}, {-2, 3, 0}, {-1.5f, 3.5f, 0}},
+        {kShifted, {1, -2, 0}, {12, 4, 0}, {13, 4.25f, 0}}, {kMirrored, {0, 0, 0}, {10, 0, 0}, {9.5f, 0.5f, 0}},
+        {kMirrored, {2, 1, 0}, {8, 1, 0}, {7.5f, 1.5f, 0}}, {kMirrored, {-1, 0, 0}, {11, 0, 0}, {10.5f, 0.5f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout.name);
@@ -111,10 +108,25 @@ TEST_F(GridTest, NonFinitePosition_FindsNoTile) {
 // The probe floors floats without widening them; it must agree with the double path everywhere,
 // around zero, where floats stop holding fractions and at the ends of int.
 TEST_F(GridTest, FloorToInt_FloatAgreesWithDouble) {
-    const float values[] = {0.0f,        -0.0f,        0.5f,          -0.5f,          -1.0f,        2.999999f,
-                            -2.000001f,  8388607.5f,   -8388607.5f,   16777217.0f,    -16777216.0f, 2147483520.0f,
-                            2147483648.0f, -2147483648.0f, -2147483904.0f, 1e20f,      -1e20f,
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+    const float values[] = {0.0f,
+                            -0.0f,
+                            0.5f,
+                            -0.5f,
+                            -1.0f,
+                            2.999999f,
+                            -2.000001f,
+                            8388607.5f,
+                            -8388607.5f,
+                            16777217.0f,
+                            -16777216.0f,
+                            2147483520.0f,
+                            2147483648.0f,
+                            -2147483648.0f,
+                            -2147483904.0f,
+                            1e20f,
+                            -1e20f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
     for (const float v : values) EXPECT_EQ(Grid::FloorToInt(v), Grid::FloorToInt(static_cast<double>(v))) << v;
 }

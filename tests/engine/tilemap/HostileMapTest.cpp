@@ -61,14 +61,14 @@ TEST_F(HostileMapTest, UnreadableFiles_AreRefusedWithOneLineNamingTheFile) {
          [](const fs::path& dir) {
              const fs::path fifo = dir / "fifo.tmj";
              EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-             return TiledMap::Load(fifo);  // would block forever if opened
+             return TiledMap::Load(fifo); // would block forever if opened
          },
          "not a regular file"},
         {"a file above the limit",
          [](const fs::path& dir) {
              const fs::path big = dir / "big.tmj";
              std::ofstream(big) << "{}";
-             fs::resize_file(big, 17u << 20);  // sparse: nothing to write
+             fs::resize_file(big, 17u << 20); // sparse: nothing to write
              return TiledMap::Load(big);
          },
          "above the limit"},
@@ -78,8 +78,8 @@ TEST_F(HostileMapTest, UnreadableFiles_AreRefusedWithOneLineNamingTheFile) {
          "deep.tmj: not read: nested more than"},
         {"a map too big in cells",
          [](const fs::path&) {
-             return TiledMap::Parse(R"({"width": 100000, "height": 2, "tilewidth": 16, "tileheight": 16, "layers": []})",
-                                    "wide.tmj");
+             return TiledMap::Parse(
+                 R"({"width": 100000, "height": 2, "tilewidth": 16, "tileheight": 16, "layers": []})", "wide.tmj");
          },
          "wide.tmj: the map is 100000x2 cells"},
     };

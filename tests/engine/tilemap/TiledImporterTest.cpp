@@ -354,7 +354,7 @@ TEST_F(TiledImporterTest, Vault_ObjectsSitAtTheirCellCentresInTheirFloorsContain
     ASSERT_NE(root, nullptr);
     struct Case {
         const char* path;
-        glm::vec2 centre;  // a point, a tile object (bottom-left origin), a rectangle (top-left origin)
+        glm::vec2 centre; // a point, a tile object (bottom-left origin), a rectangle (top-left origin)
     };
     const std::vector<Case> cases = {
         {"Objects/Objects0/Gold", {1.5f, 0.5f}},   {"Objects/Objects0/Coin#2", {2.5f, 0.5f}},
@@ -396,7 +396,7 @@ TEST_F(TiledImporterTest, Vault_PropertiesOverrideTemplateFieldsAndReferToOtherO
     auto* door = Get<TiledTestDoor>(root, "Objects/Objects1/Gate");
     auto* doorMarker = Get<TiledTestMarker>(root, "Objects/Objects1/Gate");
     ASSERT_TRUE(door && doorMarker);
-    EXPECT_EQ(door->price.Get(), gold);  // across floor containers
+    EXPECT_EQ(door->price.Get(), gold); // across floor containers
     EXPECT_TRUE(door->locked);
     // "level" goes to the first component that has one; "Marker.kind" to the one named.
     EXPECT_EQ(door->level, 4);
@@ -429,8 +429,8 @@ TEST_F(TiledImporterTest, Vault_MapPropertiesSetTheRootComponent) {
 TEST_F(TiledImporterTest, VectorProperty_CommaSeparatedNumbersOfTheVectorsSize) {
     struct Case {
         const char* field;
-        json property;  // a string's text, or a whole property of another type
-        std::vector<float> set;  // empty: the property is skipped with the line below
+        json property;          // a string's text, or a whole property of another type
+        std::vector<float> set; // empty: the property is skipped with the line below
         const char* linePart = "";
     };
     const char* kVec2 = "expected a string of 2 numbers separated by commas (\"x,y\")";
@@ -453,15 +453,16 @@ TEST_F(TiledImporterTest, VectorProperty_CommaSeparatedNumbersOfTheVectorsSize) 
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.property.dump());
         json doc = VaultJson();
-        doc["properties"].push_back(c.property.is_object()
-                                        ? c.property
-                                        : json{{"name", c.field}, {"type", "string"}, {"value", c.property}});
+        doc["properties"].push_back(
+            c.property.is_object() ? c.property : json{{"name", c.field}, {"type", "string"}, {"value", c.property}});
         LogCapture capture;
         GameObject* root = Build(doc);
         auto* room = root ? root->GetComponent<TiledTestRoom>() : nullptr;
         ASSERT_NE(room, nullptr);
         const std::string field = c.field;
-        const float* value = field == "heading" ? &room->heading.x : field == "offset" ? &room->offset.x : &room->bounds.x;
+        const float* value = field == "heading"  ? &room->heading.x
+                             : field == "offset" ? &room->offset.x
+                                                 : &room->bounds.x;
         const size_t size = field == "heading" ? 2 : field == "offset" ? 3 : 4;
         const std::vector<std::string> lines = capture.Texts();
         if (!c.set.empty()) {
@@ -536,7 +537,8 @@ TEST_F(TiledImporterTest, BrokenMap_LogsOneLineNamingMapAndPartAndBuildsTheRest)
              EXPECT_EQ(ChildNames(At(root, "Objects")), (std::vector<std::string>{"Objects0", "Objects1", "Objects2"}));
              EXPECT_NE(At(root, "Objects/Objects2/Gate"), nullptr);
          }},
-        {"a class without a template", [](json& d) { ObjectJson(d, 2)["type"] = "Ghost"; },
+        {"a class without a template",
+         [](json& d) { ObjectJson(d, 2)["type"] = "Ghost"; },
          {"importer/vault.tmj: layer 'Objects0': object 2 (Ghost): class 'Ghost'", "not found", "left out"},
          [&](GameObject* root) {
              EXPECT_EQ(ChildNames(At(root, "Objects/Objects0")), (std::vector<std::string>{"Gold", "Coin#3"}));
@@ -544,10 +546,12 @@ TEST_F(TiledImporterTest, BrokenMap_LogsOneLineNamingMapAndPartAndBuildsTheRest)
              EXPECT_FALSE(coin(root, "Objects/Objects0/Gold")->link);
              EXPECT_EQ(coin(root, "Objects/Objects0/Gold")->amount, 3);
          }},
-        {"an object without a class", [](json& d) { ObjectJson(d, 3)["type"] = ""; },
+        {"an object without a class",
+         [](json& d) { ObjectJson(d, 3)["type"] = ""; },
          {"layer 'Objects0': object 3 'Gold'", "has no class"},
          [](GameObject* root) { EXPECT_EQ(ChildNames(At(root, "Objects/Objects0")).size(), 2u); }},
-        {"a property of the wrong type", [](json& d) {
+        {"a property of the wrong type",
+         [](json& d) {
              json& p = PropertyJson(ObjectJson(d, 1), "amount");
              p["type"] = "string";
              p["value"] = "three";
@@ -557,59 +561,81 @@ TEST_F(TiledImporterTest, BrokenMap_LogsOneLineNamingMapAndPartAndBuildsTheRest)
              EXPECT_EQ(coin(root, "Objects/Objects0/Gold")->amount, 1);
              EXPECT_FLOAT_EQ(coin(root, "Objects/Objects0/Gold")->weight, 2.5f);
          }},
-        {"a float that is not whole for an int", [](json& d) {
+        {"a float that is not whole for an int",
+         [](json& d) {
              json& p = PropertyJson(ObjectJson(d, 1), "amount");
              p["type"] = "float";
              p["value"] = 2.5;
          },
          {"object 1 'Gold': property 'amount': expected an integer"},
          [&](GameObject* root) { EXPECT_EQ(coin(root, "Objects/Objects0/Gold")->amount, 1); }},
-        {"an int for a bool", addProperty(3, {{"name", "shiny"}, {"type", "int"}, {"value", 1}}),
-         {"object 3 'Gold': property 'shiny': expected true or false"}, nullptr},
-        {"a name outside the enum", setProperty(1, "metal", "Tin"),
+        {"an int for a bool",
+         addProperty(3, {{"name", "shiny"}, {"type", "int"}, {"value", 1}}),
+         {"object 3 'Gold': property 'shiny': expected true or false"},
+         nullptr},
+        {"a name outside the enum",
+         setProperty(1, "metal", "Tin"),
          {"property 'metal': expected one of Copper, Silver, Gold"},
          [&](GameObject* root) { EXPECT_EQ(coin(root, "Objects/Objects0/Gold")->metal, Metal::Copper); }},
-        {"an unknown field", addProperty(1, {{"name", "amont"}, {"type", "int"}, {"value", 3}}),
-         {"object 1 'Gold': property 'amont': template 'things/Coin' has no field 'amont'"}, nullptr},
-        {"an unknown component", addProperty(4, {{"name", "Hinge.level"}, {"type", "int"}, {"value", 1}}),
+        {"an unknown field",
+         addProperty(1, {{"name", "amont"}, {"type", "int"}, {"value", 3}}),
+         {"object 1 'Gold': property 'amont': template 'things/Coin' has no field 'amont'"},
+         nullptr},
+        {"an unknown component",
+         addProperty(4, {{"name", "Hinge.level"}, {"type", "int"}, {"value", 1}}),
          {"layer 'Objects1': object 4 'Gate': property 'Hinge.level': template 'things/Door' has no component Hinge"},
          [&](GameObject* root) { EXPECT_EQ(door(root)->level, 4); }},
         {"a field of the named component that is not there",
          addProperty(4, {{"name", "TiledTestMarker.price"}, {"type", "int"}, {"value", 1}}),
-         {"property 'TiledTestMarker.price': TiledTestMarker has no field 'price'"}, nullptr},
-        {"a list field", addProperty(1, {{"name", "history"}, {"type", "string"}, {"value", "1,2"}}),
-         {"property 'history': field 'history' is a list, which a property cannot set"}, nullptr},
-        {"a class property", addProperty(1, {{"name", "amount"}, {"type", "class"}, {"value", json::object()}}),
-         {"property 'amount': class properties are not read"}, nullptr},
-        {"a missing asset", addProperty(1, {{"name", "icon"}, {"type", "string"}, {"value", "sprite:nothing/here"}}),
+         {"property 'TiledTestMarker.price': TiledTestMarker has no field 'price'"},
+         nullptr},
+        {"a list field",
+         addProperty(1, {{"name", "history"}, {"type", "string"}, {"value", "1,2"}}),
+         {"property 'history': field 'history' is a list, which a property cannot set"},
+         nullptr},
+        {"a class property",
+         addProperty(1, {{"name", "amount"}, {"type", "class"}, {"value", json::object()}}),
+         {"property 'amount': class properties are not read"},
+         nullptr},
+        {"a missing asset",
+         addProperty(1, {{"name", "icon"}, {"type", "string"}, {"value", "sprite:nothing/here"}}),
          {"object 1 'Gold': property 'icon': sprite 'nothing/here' not found"},
          [&](GameObject* root) { EXPECT_FALSE(coin(root, "Objects/Objects0/Gold")->icon); }},
-        {"a reference to an id that is not in the map", setProperty(4, "price", 99),
+        {"a reference to an id that is not in the map",
+         setProperty(4, "price", 99),
          {"importer/vault.tmj: layer 'Objects1': object 4", "refers to object 99, which is not in the map"},
          [&](GameObject* root) {
              EXPECT_FALSE(door(root)->price);
              EXPECT_TRUE(door(root)->locked);
          }},
-        {"a reference to an object without the wanted component", setProperty(4, "price", 4),
+        {"a reference to an object without the wanted component",
+         setProperty(4, "price", 4),
          {"object 4 'Gate': property 'price': object 4 'Gate' has no TiledTestCoin"},
          [&](GameObject* root) { EXPECT_FALSE(door(root)->price); }},
         {"a map property no root component has",
-         [](json& d) { d["properties"].push_back({{"name", "weather"}, {"type", "string"}, {"value", "rain"}}); },
+         [](json& d) {
+             d["properties"].push_back({{"name", "weather"}, {"type", "string"}, {"value", "rain"}});
+         },
          {"importer/vault.tmj: map: property 'weather': the room has no field 'weather'"},
          [](GameObject* root) { EXPECT_EQ(root->GetComponent<TiledTestRoom>()->title, "Vault"); }},
         {"a layer property no layer component has",
          [](json& d) {
-             LayerJson(d, "Floor1")["properties"] = json::array({{{"name", "solid"}, {"type", "bool"}, {"value", true}}});
+             LayerJson(d, "Floor1")["properties"] =
+                 json::array({{{"name", "solid"}, {"type", "bool"}, {"value", true}}});
          },
-         {"importer/vault.tmj: layer 'Floor1': property 'solid': the layer has no field 'solid'"}, nullptr},
+         {"importer/vault.tmj: layer 'Floor1': property 'solid': the layer has no field 'solid'"},
+         nullptr},
         {"an image layer",
          [](json& d) {
              d["layers"].push_back({{"id", 20}, {"name", "Sky"}, {"type", "imagelayer"}, {"image", "sky.png"}});
          },
-         {"importer/vault.tmj: layer 'Sky': image layers are not read; skipped"}, nullptr},
+         {"importer/vault.tmj: layer 'Sky': image layers are not read; skipped"},
+         nullptr},
         {"objects on a layer that is not a floor's",
          [](json& d) {
-             d["layers"].push_back({{"id", 21}, {"name", "Notes"}, {"type", "objectgroup"},
+             d["layers"].push_back({{"id", 21},
+                                    {"name", "Notes"},
+                                    {"type", "objectgroup"},
                                     {"objects", json::array({{{"id", 30}, {"type", "Coin"}, {"x", 8}, {"y", 8}}})}});
          },
          {"importer/vault.tmj: layer 'Notes': not a floor's object layer (Objects<n>); its objects are left out"},

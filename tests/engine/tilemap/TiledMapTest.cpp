@@ -82,7 +82,7 @@ TEST_F(TiledMapTest, Room_ReadsMapTilesetsAndLayerTreeWithoutComplaint) {
     for (const TiledLayer& l : map->layers) top.emplace_back(l.name, l.kind);
     using K = TiledLayer::Kind;
     const std::vector<std::pair<std::string, TiledLayer::Kind>> expected = {
-        {"Floor0", K::Tile}, {"Floor1", K::Tile},    {"Wall0", K::Group},    {"Wall1", K::Tile},
+        {"Floor0", K::Tile}, {"Floor1", K::Tile},     {"Wall0", K::Group},    {"Wall1", K::Tile},
         {"Lava0", K::Tile},  {"Objects0", K::Object}, {"Objects1", K::Object}};
     EXPECT_EQ(top, expected);
 
@@ -107,9 +107,9 @@ TEST_F(TiledMapTest, Room_ReadsMapTilesetsAndLayerTreeWithoutComplaint) {
     EXPECT_EQ(tiles.tileCount, 8);
     EXPECT_TRUE(tiles.source.empty());
     ASSERT_NE(tiles.FindTile(2), nullptr);
-    EXPECT_EQ(tiles.FindTile(2)->className, "Lava");  // saved as "type"
+    EXPECT_EQ(tiles.FindTile(2)->className, "Lava"); // saved as "type"
     EXPECT_TRUE(tiles.FindTile(2)->properties.Find("deadly")->AsBool());
-    EXPECT_EQ(tiles.FindTile(3)->className, "Wall");  // saved as "class"
+    EXPECT_EQ(tiles.FindTile(3)->className, "Wall"); // saved as "class"
     EXPECT_EQ(map->tilesets[1].source, "props.tsj");
     EXPECT_EQ(map->tilesets[1].firstGid, 9u);
 
@@ -139,7 +139,7 @@ TEST_F(TiledMapTest, CustomProperties_KeepTheirTypes) {
     EXPECT_EQ(gate.Find("other")->AsObjectId(), 3);
     EXPECT_EQ(gate.Find("open")->AsBool(true), false);
     EXPECT_DOUBLE_EQ(gate.Find("speed")->AsFloat(), 1.5);
-    EXPECT_EQ(gate.Find("tint")->AsColor(), (TiledColor{0x00, 0xff, 0x00, 0xff}));  // #AARRGGBB
+    EXPECT_EQ(gate.Find("tint")->AsColor(), (TiledColor{0x00, 0xff, 0x00, 0xff})); // #AARRGGBB
     EXPECT_EQ(gate.Find("label")->AsString(), "north");
     EXPECT_EQ(gate.Find("sound")->AsString(), "sounds/creak.wav");
     const TiledProperty* config = gate.Find("config");
@@ -160,17 +160,17 @@ TEST_F(TiledMapTest, TileCells_FlipRowsToGameCellsAndKeepFlipFlags) {
     auto map = TiledMap::Load(kTiledDir / "room.tmj");
     ASSERT_TRUE(map);
     const auto floor0 = GameCells(*map, LayerOf(*map, "Floor0"));
-    EXPECT_EQ(floor0.size(), 24u);  // the top map row is empty
+    EXPECT_EQ(floor0.size(), 24u); // the top map row is empty
     struct Case {
         int x, y;
         uint32_t gid, flags;
     };
     const std::vector<Case> cases = {
-        {0, 0, 5, 0},                           // bottom-left: map row 4
+        {0, 0, 5, 0}, // bottom-left: map row 4
         {1, 0, 1, 0},
         {5, 0, 1, TiledMap::kFlipDiagonal},
         {5, 1, 3, TiledMap::kFlipVertical},
-        {5, 3, 1, TiledMap::kFlipHorizontal},   // map row 1
+        {5, 3, 1, TiledMap::kFlipHorizontal}, // map row 1
         {0, 3, 1, 0},
     };
     for (const Case& c : cases) {
@@ -182,8 +182,8 @@ TEST_F(TiledMapTest, TileCells_FlipRowsToGameCellsAndKeepFlipFlags) {
     EXPECT_FALSE(floor0.contains({0, 4}));
 
     const auto& flagged = LayerOf(*map, "Floor0").cells;
-    auto diagonal = std::find_if(flagged.begin(), flagged.end(),
-                                 [](const TiledCell& c) { return c.flags != 0 && c.row == 4; });
+    auto diagonal =
+        std::find_if(flagged.begin(), flagged.end(), [](const TiledCell& c) { return c.flags != 0 && c.row == 4; });
     ASSERT_NE(diagonal, flagged.end());
     EXPECT_TRUE(diagonal->flipDiagonal());
     EXPECT_FALSE(diagonal->flipHorizontal());
@@ -207,10 +207,10 @@ TEST_F(TiledMapTest, Objects_ReadClassFromEitherKeyAndLandInTheCellUnderTheirCen
         glm::ivec3 cell;
     };
     const std::vector<Case> cases = {
-        {1, "Coin", "Coin", true, {1, 2, 0}},          // tile object: y is its bottom edge
-        {2, "GateA", "Fence", false, {3, 2, 0}},       // rectangle: y is its top edge; "type" key
-        {3, "GateB", "Fence", false, {3, 3, 0}},       // "class" key
-        {4, "PlayerStart", "", false, {0, 0, 0}},      // point
+        {1, "Coin", "Coin", true, {1, 2, 0}},     // tile object: y is its bottom edge
+        {2, "GateA", "Fence", false, {3, 2, 0}},  // rectangle: y is its top edge; "type" key
+        {3, "GateB", "Fence", false, {3, 3, 0}},  // "class" key
+        {4, "PlayerStart", "", false, {0, 0, 0}}, // point
         {5, "", "Coin", true, {4, 3, 0}},
     };
     for (const Case& c : cases) {
@@ -304,7 +304,7 @@ TEST_F(TiledMapTest, Base64LayerData_ReadsLikeTheArray) {
     floor["width"] = 3;
     floor["height"] = 2;
     floor["encoding"] = "base64";
-    floor["data"] = "AQAAAAAAAAACAABAAAAAAAAAAAADAAAA";  // 1, 0, 2|flipV, 0, 0, 3
+    floor["data"] = "AQAAAAAAAAACAABAAAAAAAAAAAADAAAA"; // 1, 0, 2|flipV, 0, 0, 3
     LogCapture capture;
     auto map = TiledMap::FromJson(doc, kRoomName);
     ASSERT_TRUE(map);
@@ -322,7 +322,7 @@ struct Broken {
     const char* what;
     std::function<std::optional<TiledMap>()> load;
     std::vector<std::string> lineParts;
-    std::function<void(const TiledMap&)> rest;  // empty: no map at all
+    std::function<void(const TiledMap&)> rest; // empty: no map at all
 };
 
 std::function<std::optional<TiledMap>()> Mutated(const std::function<void(json&)>& change) {
@@ -340,13 +340,20 @@ void ObjectsStillThere(const TiledMap& map) {
 
 TEST_F(TiledMapTest, BrokenInput_LogsOneLineNamingFileAndPartAndLoadsTheRest) {
     const std::vector<Broken> cases = {
-        {"missing file", [] { return TiledMap::Load(kTiledDir / "no_such_room.tmj"); },
-         {"tiled/no_such_room.tmj", "file not found"}, {}},
-        {"not JSON", [] { return TiledMap::Load(kTiledDir / "not_json.tmj"); },
-         {"tiled/not_json.tmj", "not valid JSON"}, {}},
-        {"top level not an object", [] { return TiledMap::Parse("[1, 2]", kRoomName); },
-         {kRoomName, "not a Tiled map"}, {}},
-        {"layer data not an array", Mutated([](json& d) { LayerJson(d, "Floor1")["data"] = "1,1,1"; }),
+        {"missing file",
+         [] { return TiledMap::Load(kTiledDir / "no_such_room.tmj"); },
+         {"tiled/no_such_room.tmj", "file not found"},
+         {}},
+        {"not JSON",
+         [] { return TiledMap::Load(kTiledDir / "not_json.tmj"); },
+         {"tiled/not_json.tmj", "not valid JSON"},
+         {}},
+        {"top level not an object",
+         [] { return TiledMap::Parse("[1, 2]", kRoomName); },
+         {kRoomName, "not a Tiled map"},
+         {}},
+        {"layer data not an array",
+         Mutated([](json& d) { LayerJson(d, "Floor1")["data"] = "1,1,1"; }),
          {"levels/test/room.tmj: layer 'Floor1': data is not an array"},
          [](const TiledMap& m) {
              EXPECT_TRUE(LayerOf(m, "Floor1").cells.empty());
@@ -360,10 +367,12 @@ TEST_F(TiledMapTest, BrokenInput_LogsOneLineNamingFileAndPartAndLoadsTheRest) {
              EXPECT_TRUE(LayerOf(m, "Wall0/Bricks").cells.empty());
              EXPECT_EQ(LayerOf(m, "Floor1").cells.size(), 2u);
          }},
-        {"data entry not a tile id", Mutated([](json& d) { LayerJson(d, "Floor1")["data"][8] = "x"; }),
+        {"data entry not a tile id",
+         Mutated([](json& d) { LayerJson(d, "Floor1")["data"][8] = "x"; }),
          {kRoomName, "layer 'Floor1'", "1 value(s)"},
          [](const TiledMap& m) { EXPECT_EQ(LayerOf(m, "Floor1").cells.size(), 1u); }},
-        {"compressed data", Mutated([](json& d) {
+        {"compressed data",
+         Mutated([](json& d) {
              json& floor = LayerJson(d, "Floor0");
              floor["encoding"] = "base64";
              floor["compression"] = "zlib";
@@ -374,14 +383,16 @@ TEST_F(TiledMapTest, BrokenInput_LogsOneLineNamingFileAndPartAndLoadsTheRest) {
              EXPECT_TRUE(LayerOf(m, "Floor0").cells.empty());
              EXPECT_EQ(LayerOf(m, "Floor1").cells.size(), 2u);
          }},
-        {"unknown layer type", Mutated([](json& d) { LayerJson(d, "Lava0")["type"] = "heightmap"; }),
+        {"unknown layer type",
+         Mutated([](json& d) { LayerJson(d, "Lava0")["type"] = "heightmap"; }),
          {kRoomName, "layer 'Lava0'", "unknown layer type 'heightmap'"},
          [](const TiledMap& m) {
              EXPECT_EQ(m.FindLayer("Lava0"), nullptr);
              EXPECT_EQ(m.layers.size(), 6u);
              ObjectsStillThere(m);
          }},
-        {"object without id", Mutated([](json& d) { ObjectJson(d, "Objects0", 1).erase("id"); }),
+        {"object without id",
+         Mutated([](json& d) { ObjectJson(d, "Objects0", 1).erase("id"); }),
          {kRoomName, "layer 'Objects0': object #0 'Coin'", "id is missing"},
          [](const TiledMap& m) {
              ObjectsStillThere(m);
@@ -390,10 +401,12 @@ TEST_F(TiledMapTest, BrokenInput_LogsOneLineNamingFileAndPartAndLoadsTheRest) {
              EXPECT_EQ(coin.className, "Coin");
              EXPECT_EQ(m.ObjectGameCell(coin), glm::ivec3(1, 2, 0));
          }},
-        {"object field of the wrong type", Mutated([](json& d) { ObjectJson(d, "Objects0", 2)["x"] = "left"; }),
+        {"object field of the wrong type",
+         Mutated([](json& d) { ObjectJson(d, "Objects0", 2)["x"] = "left"; }),
          {kRoomName, "layer 'Objects0': object 2 'GateA'", "x is not a number"},
          [](const TiledMap& m) { EXPECT_EQ(m.FindObject(2)->properties.size(), 7u); }},
-        {"property of unknown type", Mutated([](json& d) {
+        {"property of unknown type",
+         Mutated([](json& d) {
              ObjectJson(d, "Objects0", 2)["properties"].push_back(
                  {{"name", "spin"}, {"type", "vector"}, {"value", {1, 0}}});
          }),
@@ -403,19 +416,18 @@ TEST_F(TiledMapTest, BrokenInput_LogsOneLineNamingFileAndPartAndLoadsTheRest) {
              EXPECT_EQ(m.FindObject(2)->properties.Find("spin"), nullptr);
              ObjectsStillThere(m);
          }},
-        {"property value of the wrong type", Mutated([](json& d) {
-             ObjectJson(d, "Objects0", 1)["properties"][0]["value"] = "five";
-         }),
+        {"property value of the wrong type",
+         Mutated([](json& d) { ObjectJson(d, "Objects0", 1)["properties"][0]["value"] = "five"; }),
          {kRoomName, "object 1 'Coin': property 'value'", "not an integer"},
          [](const TiledMap& m) { EXPECT_TRUE(m.FindObject(1)->properties.empty()); }},
-        {"map property of unknown type", Mutated([](json& d) {
+        {"map property of unknown type",
+         Mutated([](json& d) {
              d["properties"].push_back({{"name", "weather"}, {"type", "enum"}, {"value", "rain"}});
          }),
          {kRoomName, "map: property 'weather'", "unknown type 'enum'"},
          [](const TiledMap& m) { EXPECT_EQ(m.properties.size(), 4u); }},
-        {"reference to a missing object", Mutated([](json& d) {
-             ObjectJson(d, "Objects1", 3)["properties"][0]["value"] = 99;
-         }),
+        {"reference to a missing object",
+         Mutated([](json& d) { ObjectJson(d, "Objects1", 3)["properties"][0]["value"] = 99; }),
          {kRoomName, "layer 'Objects1': object 3", "refers to object 99"},
          [](const TiledMap& m) { EXPECT_EQ(m.FindObject(3)->properties.Find("other")->AsObjectId(), 99); }},
     };

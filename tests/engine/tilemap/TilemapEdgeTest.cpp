@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(TilemapEdgeTest, FloorLayerProperties_SetTheEdgeAndShadowSprites) {
-    const json doc = json::parse(R"({"width": 1, "height": 1, "tilewidth": 32, "tileheight": 32, "orientation": "orthogonal",
+    const json doc =
+        json::parse(R"({"width": 1, "height": 1, "tilewidth": 32, "tileheight": 32, "orientation": "orthogonal",
         "layers": [{"id": 1, "name": "Floor0", "type": "tilelayer", "width": 1, "height": 1, "data": [0],
                     "properties": [{"name": "edgeSprite", "type": "string", "value": "dot"},
                                    {"name": "shadowSprite", "type": "string", "value": "sprite:nothing"}]},

@@ -19,9 +19,7 @@ protected:
     Tilemap* tiles = GameObject::Create("Floor0")->AddComponent<Tilemap>();
 };
 
-bool CellLess(const glm::ivec3& a, const glm::ivec3& b) {
-    return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-}
+bool CellLess(const glm::ivec3& a, const glm::ivec3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); }
 
 // Cells that a careless packing would fold onto each other or onto their neighbours.
 const std::vector<glm::ivec3> kTrickyCells = {
@@ -102,7 +100,7 @@ TEST_F(TilemapTest, CellBounds_GrowWithTilesAndShrinkAfterRemoval) {
     EXPECT_EQ(b.size(), glm::ivec3(7, 7, 1));
 
     tiles->RemoveTile({4, -1, 0});
-    tiles->SetTile({0, 6, 0}, Tile{1});  // added while the bounds wait to be recomputed
+    tiles->SetTile({0, 6, 0}, Tile{1}); // added while the bounds wait to be recomputed
     b = tiles->cellBounds();
     EXPECT_EQ(b.min, glm::ivec3(-2, 1, 0));
     EXPECT_EQ(b.max, glm::ivec3(1, 6, 0));

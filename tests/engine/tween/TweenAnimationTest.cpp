@@ -71,7 +71,7 @@ TEST_F(TweenAnimationTest, AutoPlay_RunsFromStartOnUnscaledTimeAfterItsDelay) {
     TweenAnimation* animation = Make(TweenAnimationType::AnchorPos, {0, -100, 0}, {0, 100, 0});
     animation->autoPlay = true;
     animation->delay = 0.25f;
-    eng::Time::SetTimeScale(0.0f);  // a paused game still slides its menus in
+    eng::Time::SetTimeScale(0.0f); // a paused game still slides its menus in
     auto* rect = animation->GetComponent<eng::RectTransform>();
 
     Frames(1);

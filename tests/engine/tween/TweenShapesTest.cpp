@@ -91,8 +91,7 @@ TEST(TweenPunch, Punch_SwingsAndComesBackExactlyToTheStart) {
         EXPECT_LE(MaxLength(track.offsets), glm::length(c.punch) + 1e-4f);
         // Elasticity is how far the swings go back past the start, against the punch.
         float behind = 0.0f;
-        for (const glm::vec3& o : track.offsets)
-            behind = std::max(behind, -glm::dot(o, glm::normalize(c.punch)));
+        for (const glm::vec3& o : track.offsets) behind = std::max(behind, -glm::dot(o, glm::normalize(c.punch)));
         if (c.elasticity == 0.0f || c.vibrato == 0)
             EXPECT_LE(behind, 1e-4f);
         else
@@ -115,18 +114,29 @@ TEST(TweenShake, ShakePosition_StaysWithinStrengthAndEndsOnTheStart) {
     struct Case {
         const char* name;
         std::function<Tween(Transform*)> start;
-        glm::vec3 strength;  // what the shake should stay within
+        glm::vec3 strength; // what the shake should stay within
         bool fadeOut;
-        bool alongALine;     // randomness 0: every swing straight back
+        bool alongALine; // randomness 0: every swing straight back
     };
     const Case cases[] = {
         {"float strength", [](Transform* t) { return DOShakePosition(t, 0.5f, 0.4f); }, {0.4f, 0.4f, 0}, true, false},
-        {"vec3 strength", [](Transform* t) { return DOShakePosition(t, 0.5f, glm::vec3{0.5f, 0.1f, 0.2f}, 20); },
-         {0.5f, 0.1f, 0.2f}, true, false},
-        {"no fade", [](Transform* t) { return DOShakePosition(t, 0.5f, 0.3f, 10, 90, false); }, {0.3f, 0.3f, 0}, false,
+        {"vec3 strength",
+         [](Transform* t) {
+             return DOShakePosition(t, 0.5f, glm::vec3{0.5f, 0.1f, 0.2f}, 20);
+         },
+         {0.5f, 0.1f, 0.2f},
+         true,
          false},
-        {"no randomness", [](Transform* t) { return DOShakePosition(t, 0.5f, 0.3f, 12, 0, false); }, {0.3f, 0.3f, 0},
-         false, true},
+        {"no fade",
+         [](Transform* t) { return DOShakePosition(t, 0.5f, 0.3f, 10, 90, false); },
+         {0.3f, 0.3f, 0},
+         false,
+         false},
+        {"no randomness",
+         [](Transform* t) { return DOShakePosition(t, 0.5f, 0.3f, 12, 0, false); },
+         {0.3f, 0.3f, 0},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +145,8 @@ TEST(TweenShake, ShakePosition_StaysWithinStrengthAndEndsOnTheStart) {
         Transform* t = GameObject::Create("Box")->transform();
         const glm::vec3 start{3, -1, 5};
         t->SetLocalPosition(start);
-        const Track track = Record(engine, c.start(t), [&] { return t->localPosition() - start; }, 30);
+        const Track track = Record(
+            engine, c.start(t), [&] { return t->localPosition() - start; }, 30);
 
         ASSERT_TRUE(track.completed);
         EXPECT_EQ(t->localPosition(), start);
@@ -179,7 +190,13 @@ TEST(TweenShake, ShakeValue_DrivesTheSetterAndStopsWithItsLink) {
     EXPECT_EQ(offset, glm::vec3(1, 2, 0)) << "back on the value it started from";
     EXPECT_FALSE(shake.IsActive());
 
-    shake = DOShake([&] { return offset; }, [&](const glm::vec3& v) { offset = v; ++sets; }, 0.5f, 0.2f).SetLink(camera);
+    shake = DOShake([&] { return offset; },
+                    [&](const glm::vec3& v) {
+                        offset = v;
+                        ++sets;
+                    },
+                    0.5f, 0.2f)
+                .SetLink(camera);
     Destroy(camera);
     engine.RunFrames(1);
     const int setsAtDestroy = sets;
@@ -207,8 +224,9 @@ TEST(TweenJump, LocalJump_HopsAndLandsOnTheEnd) {
         Transform* t = GameObject::Create("Box")->transform();
         t->SetLocalPosition(c.from);
         const int frames = static_cast<int>(std::lround(c.duration * 60));
-        const Track track = Record(engine, DOLocalJump(t, c.to, c.power, c.jumps, c.duration).SetEase(c.ease),
-                                [&] { return t->localPosition(); }, frames);
+        const Track track = Record(
+            engine, DOLocalJump(t, c.to, c.power, c.jumps, c.duration).SetEase(c.ease),
+            [&] { return t->localPosition(); }, frames);
 
         ASSERT_TRUE(track.completed);
         EXPECT_EQ(t->localPosition(), c.to);
@@ -243,8 +261,7 @@ TEST(TweenFloat, DOFloat_HandsEveryFrameItsValueAndEndsExactly) {
         engine.RunFrames(100);
         const int frames = static_cast<int>(std::lround(c.duration * 60));
         ASSERT_EQ(static_cast<int>(seen.size()), frames);
-        for (int i = 0; i + 1 < frames; ++i)
-            EXPECT_NEAR(seen[i], c.from + (c.to - c.from) * (i + 1) / frames, 1e-4f);
+        for (int i = 0; i + 1 < frames; ++i) EXPECT_NEAR(seen[i], c.from + (c.to - c.from) * (i + 1) / frames, 1e-4f);
         EXPECT_EQ(seen.back(), c.to);
     }
 }

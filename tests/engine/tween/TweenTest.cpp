@@ -43,14 +43,32 @@ TEST(TweenEnd, TransformTweens_ReachTheirEndOnTheLastFrameAndCompleteOnce) {
     };
     auto local = [](Transform* t) { return t->localPosition(); };
     const Case cases[] = {
-        {"DOLocalMove", [](Transform* t) { return DOLocalMove(t, {3, -2, 1}, 0.5f); }, local, {3, -2, 1}},
-        {"DOMove", [](Transform* t) { return DOMove(t, {-4, 5, 0}, 0.5f); }, [](Transform* t) { return t->position(); },
+        {"DOLocalMove",
+         [](Transform* t) {
+             return DOLocalMove(t, {3, -2, 1}, 0.5f);
+         },
+         local,
+         {3, -2, 1}},
+        {"DOMove",
+         [](Transform* t) {
+             return DOMove(t, {-4, 5, 0}, 0.5f);
+         },
+         [](Transform* t) { return t->position(); },
          {-4, 5, 0}},
-        {"DOScale vec3", [](Transform* t) { return DOScale(t, glm::vec3{2, 0.5f, 1}, 0.5f); },
-         [](Transform* t) { return t->localScale(); }, {2, 0.5f, 1}},
+        {"DOScale vec3",
+         [](Transform* t) {
+             return DOScale(t, glm::vec3{2, 0.5f, 1}, 0.5f);
+         },
+         [](Transform* t) { return t->localScale(); },
+         {2, 0.5f, 1}},
         {"DOScale float", [](Transform* t) { return DOScale(t, 1.7f, 0.5f); },
          [](Transform* t) { return t->localScale(); }, glm::vec3{1.7f}},
-        {"DOLocalJump", [](Transform* t) { return DOLocalJump(t, {2, 1, 0}, 1.5f, 2, 0.5f); }, local, {2, 1, 0}},
+        {"DOLocalJump",
+         [](Transform* t) {
+             return DOLocalJump(t, {2, 1, 0}, 1.5f, 2, 0.5f);
+         },
+         local,
+         {2, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,7 +137,7 @@ TEST(TweenEase, SetEase_ShapesTheMiddleOfAMove) {
 TEST(TweenKill, Kill_StopsOrCompletes) {
     struct Case {
         bool complete;
-        float expectedX;  // 0.5 s linear move to x = 6, killed after 15 frames
+        float expectedX; // 0.5 s linear move to x = 6, killed after 15 frames
         const char* order;
     };
     const Case cases[] = {{false, 3.0f, "K"}, {true, 6.0f, "CK"}};
@@ -148,7 +166,10 @@ TEST(TweenLink, DestroyingTheObject_KillsItsTweens) {
         std::function<Tween(GameObject* victim, int& updates)> start;
     };
     const Case cases[] = {
-        {"transform tween", [](GameObject* v, int&) { return DOLocalMove(v->transform(), {5, 0, 0}, 0.5f); }},
+        {"transform tween",
+         [](GameObject* v, int&) {
+             return DOLocalMove(v->transform(), {5, 0, 0}, 0.5f);
+         }},
         {"child's transform tween",
          [](GameObject* v, int&) {
              return DOScale(GameObject::Create("Child", v->transform())->transform(), 3.0f, 0.5f);
@@ -181,7 +202,7 @@ TEST(TweenTime, TimeScale_SlowsOnlyScaledTweens) {
         const char* name;
         float timeScale;
         std::function<Tween(Transform*, int& calls)> start;
-        int framesToEnd;  // -1: never moves
+        int framesToEnd; // -1: never moves
     };
     auto move = [](bool ignore) {
         return [ignore](Transform* t, int& n) {
@@ -196,7 +217,11 @@ TEST(TweenTime, TimeScale_SlowsOnlyScaledTweens) {
         {"scaled, double speed", 2.0f, move(false), 15},
         {"delayed call, paused", 0.0f, [](Transform*, int& n) { return DelayedCall(0.5f, [&n] { ++n; }); }, 30},
         {"scaled delayed call, paused", 0.0f,
-         [](Transform*, int& n) { return DelayedCall(0.5f, [&n] { ++n; }, false); }, -1},
+         [](Transform*, int& n) {
+             return DelayedCall(
+                 0.5f, [&n] { ++n; }, false);
+         },
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +266,7 @@ TEST(TweenLoops, SetLoops_RepeatsAndEndsOnTheLastLoop) {
     struct Case {
         int loops;
         LoopType type;
-        float endX;  // 0.5 s move from 0 to 2
+        float endX; // 0.5 s move from 0 to 2
     };
     const Case cases[] = {
         {2, LoopType::Yoyo, 0.0f}, {3, LoopType::Yoyo, 2.0f}, {3, LoopType::Restart, 2.0f}, {1, LoopType::Yoyo, 2.0f}};
@@ -298,7 +323,7 @@ TEST_F(TweenTest, Handle_EmptyOrDead_DoesNothing) {
 TEST_F(TweenTest, Handle_ToARecycledState_DoesNotReachTheNewTween) {
     Tween old = DOLocalMove(t, {1, 0, 0}, 1.0f);
     old.Kill();
-    engine.RunFrames(1);  // swept into the pool
+    engine.RunFrames(1); // swept into the pool
     Calls calls;
     Tween fresh = calls.Watch(DOLocalMove(t, {5, 0, 0}, 0.5f));
 
@@ -353,7 +378,7 @@ TEST_F(TweenTest, Callbacks_SpawningManyDuringThePass_AreSafeAndWaitAFrame) {
     std::vector<Tween> spawned;
     int values = 0;
     DelayedCall(0.0f, [&] {
-        for (int i = 0; i < 500; ++i)  // forces the running list to grow mid-pass
+        for (int i = 0; i < 500; ++i) // forces the running list to grow mid-pass
             spawned.push_back(DOFloat(0, 1, 0.5f, [&](float) { ++values; }));
     });
     engine.RunFrames(1);
@@ -367,7 +392,7 @@ TEST_F(TweenTest, Callbacks_SpawningManyDuringThePass_AreSafeAndWaitAFrame) {
 TEST_F(TweenTest, Float_KillingItselfFromItsOwnUpdate_StopsThere) {
     struct Case {
         bool complete;
-        std::vector<float> tail;  // the last values seen
+        std::vector<float> tail; // the last values seen
     };
     const Case cases[] = {{false, {0.5f}}, {true, {0.5f, 1.0f}}};
     for (const Case& c : cases) {

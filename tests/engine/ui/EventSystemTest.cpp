@@ -92,7 +92,7 @@ TEST_F(EventSystemTest, RaycastAll_TopMostFirstAcrossCanvasesAndDepth) {
     };
     const Case cases[] = {
         {{120, 120}, {"Popup", "Button", "Panel"}},
-        {{150, 150}, {"Popup", "Button", "Panel"}},  // edges count
+        {{150, 150}, {"Popup", "Button", "Panel"}}, // edges count
         {{250, 250}, {"Overlay", "Button", "Panel"}},
         {{460, 460}, {"Badge", "Panel"}},
         {{350, 120}, {"Panel"}},
@@ -119,7 +119,7 @@ TEST_F(EventSystemTest, Press_GoesToTheFirstHandlerUpwardAndClicksOnlyWhenReleas
     Panel(card->GetComponent<eng::RectTransform>(), "Label", {50, 50}, {100, 100});
     GameObject* other = Panel(canvas, "Other", {600, 0}, {100, 100});
     other->AddComponent<PointerLog>(&log);
-    Panel(canvas, "Cover", {300, 300}, {200, 200});  // hit, but hears nothing
+    Panel(canvas, "Cover", {300, 300}, {200, 200}); // hit, but hears nothing
 
     Tap({80, 80}, {200, 200});
     EXPECT_EQ(log, (std::vector<std::string>{"Card down on Label", "Card up on Card", "Card click on Card"}));

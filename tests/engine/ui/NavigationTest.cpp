@@ -52,13 +52,13 @@ protected:
 TEST_F(NavigationTest, Controls_AreTheLiveOnesOnShownCanvases_InRowsTopToBottomThenLeftToRight) {
     eng::Canvas* hud = MakeCanvas("Hud");
     Add<eng::Button>(hud, "Right", {600, 1700});
-    Add<eng::Button>(hud, "Left", {100, 1720});  // a little higher, but the same row
+    Add<eng::Button>(hud, "Left", {100, 1720}); // a little higher, but the same row
     Add<eng::Toggle>(hud, "Low", {300, 1000});
     Add<PressProbe>(hud, "Start", {700, 1300});
     Add<eng::Button>(hud, "Off", {300, 1400})->interactable = false;
     Add<eng::Button>(hud, "Gone", {300, 1200})->gameObject()->SetActive(false);
     Add<eng::Button>(hud, "Disabled", {300, 1100})->SetEnabled(false);
-    Panel(hud, "Picture", {300, 800}, {200, 100});  // an image is nothing to press
+    Panel(hud, "Picture", {300, 800}, {200, 100}); // an image is nothing to press
     eng::Canvas* hidden = MakeCanvas("Hidden");
     Add<eng::Button>(hidden, "Behind", {300, 600});
     hidden->SetEnabled(false);
@@ -90,10 +90,10 @@ TEST_F(NavigationTest, TabMovesTheFocus_ReturnAndSpacePressIt_ArrowsStayWithTheG
         {{KeyCode::Tab}, "Right"},
         {{KeyCode::Tab}, "Start"},
         {{KeyCode::Tab}, "Low"},
-        {{KeyCode::Tab}, "Left"},                       // round again
-        {{KeyCode::LeftShift, KeyCode::Tab}, "Low"},    // backwards
+        {{KeyCode::Tab}, "Left"},                    // round again
+        {{KeyCode::LeftShift, KeyCode::Tab}, "Low"}, // backwards
         {{KeyCode::RightShift, KeyCode::Tab}, "Start"},
-        {{KeyCode::DownArrow}, "Start"},                // no page: the arrows swipe
+        {{KeyCode::DownArrow}, "Start"}, // no page: the arrows swipe
         {{KeyCode::RightArrow}, "Start"},
     };
     for (const Move& m : moves) {
@@ -142,14 +142,11 @@ TEST_F(NavigationTest, APage_KeepsTheFocusToItself_AndTheArrowsMoveItToTheNeares
         const char* focus;
     };
     const Move moves[] = {
-        {KeyCode::DownArrow, "Close"},        // the first press only focuses
-        {KeyCode::DownArrow, "TopRight"},     // below and nearest
-        {KeyCode::LeftArrow, "TopLeft"},
-        {KeyCode::LeftArrow, "TopLeft"},      // nothing further that way
-        {KeyCode::DownArrow, "BottomLeft"},
-        {KeyCode::RightArrow, "BottomRight"},
-        {KeyCode::UpArrow, "TopRight"},
-        {KeyCode::UpArrow, "Close"},          // off to the side, but the only one above
+        {KeyCode::DownArrow, "Close"},                                       // the first press only focuses
+        {KeyCode::DownArrow, "TopRight"},                                    // below and nearest
+        {KeyCode::LeftArrow, "TopLeft"},    {KeyCode::LeftArrow, "TopLeft"}, // nothing further that way
+        {KeyCode::DownArrow, "BottomLeft"}, {KeyCode::RightArrow, "BottomRight"},
+        {KeyCode::UpArrow, "TopRight"},     {KeyCode::UpArrow, "Close"}, // off to the side, but the only one above
         {KeyCode::Tab, "TopLeft"},
     };
     for (const Move& m : moves) {

@@ -64,10 +64,10 @@ TEST_F(RectTransformTest, Layout_FollowsTheScreenAtEverySizeAndAspect) {
     struct Case {
         glm::ivec2 screen;
         float match;
-        float scale;       // screen pixels per unit
-        glm::vec2 units;   // the screen in reference units
+        float scale;     // screen pixels per unit
+        glm::vec2 units; // the screen in reference units
     };
-    const float wide = std::sqrt(2340.0f / 1920.0f);  // geometric mean of the two axis scales
+    const float wide = std::sqrt(2340.0f / 1920.0f); // geometric mean of the two axis scales
     const Case cases[] = {
         {{1080, 1920}, 0.5f, 1.0f, {1080.0f, 1920.0f}},
         {{1920, 1080}, 0.5f, 1.0f, {1920.0f, 1080.0f}},

@@ -97,7 +97,8 @@ TEST_F(CommandRegistrationTest, InspectionCommands_DescribeTheRunningScenes) {
     EXPECT_EQ(TheConsole().Execute("components Room"), "(no components)");
     EXPECT_EQ(TheConsole().Execute("components Room/Window"), "no object 'Room/Window'");
     EXPECT_EQ(TheConsole().Execute("components"), "usage: components <path>");
-    EXPECT_NE(TheConsole().Execute("transform Room/Door").find("local position (1.000, 2.000, 0.000)"), std::string::npos);
+    EXPECT_NE(TheConsole().Execute("transform Room/Door").find("local position (1.000, 2.000, 0.000)"),
+              std::string::npos);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ struct Written {
 struct Form {
     const char* name;
     std::function<void()> write;
-    std::vector<Written> expected;  // when the condition holds and debugging is on
+    std::vector<Written> expected; // when the condition holds and debugging is on
 };
 
 const std::vector<Form>& Forms() {
@@ -31,7 +31,8 @@ const std::vector<Form>& Forms() {
         {"Log", [] { DebugHelper::Log("plain {0}"); }, {{L::Info, "plain {0}"}}},
         {"LogFormat", [] { DebugHelper::LogFormat("{0} of {1}", 3, 7); }, {{L::Info, "3 of 7"}}},
         {"Error", [] { DebugHelper::Error("broken"); }, {{L::Error, "broken"}}},
-        {"ErrorFormat", [] { DebugHelper::ErrorFormat(" can't find {0} child {1}  ", "Room", "Grid"); },
+        {"ErrorFormat",
+         [] { DebugHelper::ErrorFormat(" can't find {0} child {1}  ", "Room", "Grid"); },
          {{L::Error, " can't find Room child Grid  "}}},
         {"Assert", [] { DebugHelper::Assert(true, "held"); }, {{L::Info, "held"}}},
         {"Assert format", [] { DebugHelper::Assert(true, "held {0}", true); }, {{L::Info, "held True"}}},

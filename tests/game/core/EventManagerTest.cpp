@@ -263,7 +263,7 @@ TEST_F(EventManagerTest, HandlerRemovingItsOwnEntry_LeavesTheLowerOnesToBeCalled
 TEST_F(EventManagerTest, HandlerRemovingUnvisitedEntries_KeepsThePassInsideTheList) {
     struct Case {
         const char* name;
-        std::vector<int> removed;  // indices of A, B
+        std::vector<int> removed; // indices of A, B
         Log neverCalled;
     };
     const Case cases[] = {
@@ -281,7 +281,8 @@ TEST_F(EventManagerTest, HandlerRemovingUnvisitedEntries_KeepsThePassInsideTheLi
         bool done = false;
         top.onCall = [&] {
             if (std::exchange(done, true)) return;
-            for (int i : c.removed) Bus().RemoveEventListener(EventDefineEnum::GainCoin, below[i], &Listener::OnGainCoin);
+            for (int i : c.removed)
+                Bus().RemoveEventListener(EventDefineEnum::GainCoin, below[i], &Listener::OnGainCoin);
         };
         Log pass = CoinPass();
         ASSERT_FALSE(pass.empty());

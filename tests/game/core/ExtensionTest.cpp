@@ -122,9 +122,10 @@ TEST_F(ExtensionTest, SafeKill_StopsWhereItIsWithoutCompleting) {
     float value = 0.0f;
     bool completed = false;
     bool killed = false;
-    eng::Tween tween = eng::DOFloat(0.0f, 10.0f, 1.0f, [&](float v) { value = v; })
-                           .OnComplete([&] { completed = true; })
-                           .OnKill([&] { killed = true; });
+    eng::Tween tween =
+        eng::DOFloat(0.0f, 10.0f, 1.0f, [&](float v) { value = v; }).OnComplete([&] { completed = true; }).OnKill([&] {
+            killed = true;
+        });
     engine.RunFrames(30);
     const float midway = value;
     EXPECT_GT(midway, 0.0f);

@@ -32,11 +32,12 @@ TEST_F(InvokerTest, NoPositiveDelay_RunsAtOnceOnce_AndReturnsMinusOne) {
         bool repeat;
         float delay;
     };
-    for (const Case& c : {Case{"once, zero", false, 0.0f}, Case{"repeating, zero", true, 0.0f},
-                          Case{"once, negative", false, -1.0f}}) {
+    for (const Case& c :
+         {Case{"once, zero", false, 0.0f}, Case{"repeating, zero", true, 0.0f}, Case{"once, negative", false, -1.0f}}) {
         SCOPED_TRACE(c.name);
         calls = 0;
-        int id = c.repeat ? Invoker::Instance()->InvokeRepeating(count, c.delay) : Invoker::Instance()->Invoke(count, c.delay);
+        int id = c.repeat ? Invoker::Instance()->InvokeRepeating(count, c.delay)
+                          : Invoker::Instance()->Invoke(count, c.delay);
         EXPECT_EQ(id, -1);
         EXPECT_EQ(calls, 1);
         engine.RunFrames(Frames(1.0));

@@ -52,7 +52,7 @@ TEST(DeviceCheckHelper, IsPhone_OnlyWhenWiderThanThreeToTwo) {
         int width, height;
         bool phone;
     };
-    const Case cases[] = {{1920, 1080, true}, {1024, 768, false}, {1500, 1000, false},
+    const Case cases[] = {{1920, 1080, true},  {1024, 768, false}, {1500, 1000, false},
                           {1080, 1920, false}, {1501, 1000, true}, {800, 0, false}};
     for (const Case& c : cases) {
         eng::Screen::SetSize(c.width, c.height);

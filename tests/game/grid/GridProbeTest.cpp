@@ -71,8 +71,7 @@ TEST_F(GridProbeTest, WallAhead_StopsOnTheCellBeforeIt) {
         sketch.Floor(c.rows);
         if (c.mirrored) sketch.Mirrored();
         sketch.Build();
-        const PlayerMoveStep step =
-            sketch.grid().GetMovement(sketch.Center(c.from.x, c.from.y), c.dir, 0, 1);
+        const PlayerMoveStep step = sketch.grid().GetMovement(sketch.Center(c.from.x, c.from.y), c.dir, 0, 1);
         ExpectStep(step, sketch.Center(c.stop.x, c.stop.y), PlayerState::Stop, MoveType::Slide, 0, &sketch.WallOf(0));
         EXPECT_EQ(step.Direction, sketch.grid().GetDirectionVector(c.dir));
     }
@@ -89,7 +88,8 @@ TEST_F(GridProbeTest, Corridor_SlidesCellByCellUntilTheWall) {
         if (steps.back().PlayerState == PlayerState::Stop) break;
     }
     ASSERT_EQ(steps.size(), 5u);
-    for (int i = 0; i < 4; ++i) ExpectStep(steps[i], room.Center(i + 1, 0), PlayerState::Alive, MoveType::Slide, 0, nullptr);
+    for (int i = 0; i < 4; ++i)
+        ExpectStep(steps[i], room.Center(i + 1, 0), PlayerState::Alive, MoveType::Slide, 0, nullptr);
     // The wall's step is a move of length zero.
     ExpectStep(steps[4], room.Center(4, 0), PlayerState::Stop, MoveType::Slide, 0, &room.WallOf(0));
 }
@@ -114,10 +114,22 @@ TEST_F(GridProbeTest, ChangesBetweenProbes_AreSeenByTheNextProbe) {
         std::function<void(LevelSketch&)> apply;
     };
     const std::vector<Change> changes = {
-        {"grid moved", [](LevelSketch& s) { s.grid().transform()->SetLocalPosition({4.0f, 1.0f, 0.0f}); }},
-        {"grid scaled", [](LevelSketch& s) { s.grid().transform()->SetLocalScale({2.0f, 2.0f, 1.0f}); }},
-        {"floor layer moved", [](LevelSketch& s) { s.FloorLayer(0).transform()->SetLocalPosition({0.25f, 0.0f, 0.0f}); }},
-        {"cells resized", [](LevelSketch& s) { s.grid().grid->cellSize = {2.0f, 2.0f, 0.0f}; }},
+        {"grid moved",
+         [](LevelSketch& s) {
+             s.grid().transform()->SetLocalPosition({4.0f, 1.0f, 0.0f});
+         }},
+        {"grid scaled",
+         [](LevelSketch& s) {
+             s.grid().transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+         }},
+        {"floor layer moved",
+         [](LevelSketch& s) {
+             s.FloorLayer(0).transform()->SetLocalPosition({0.25f, 0.0f, 0.0f});
+         }},
+        {"cells resized",
+         [](LevelSketch& s) {
+             s.grid().grid->cellSize = {2.0f, 2.0f, 0.0f};
+         }},
         {"grid's parent moved",
          [](LevelSketch& s) {
              if (eng::Transform* above = s.grid().transform()->parent()) above->SetLocalPosition({-3.0f, 2.0f, 0.0f});
@@ -238,7 +250,7 @@ TEST_F(GridProbeTest, BiggerObject_StopsTheFigureOneCellShortWhateverItsState) {
         made->Positions.emplace_back(extra->transform());
         return made;
     };
-    InteractableObject* big = room.Place(2, 0, 0, bigger, "Big");  // covers (2, 0) and (3, 0)
+    InteractableObject* big = room.Place(2, 0, 0, bigger, "Big"); // covers (2, 0) and (3, 0)
 
     ExpectStep(Probe(1, 0, 0, Direction::Right), room.Center(1, 0), PlayerState::Alive, MoveType::Slide, 0, big);
     big->RestInteractable();
@@ -275,12 +287,10 @@ TEST_F(GridProbeTest, ChildWallLayer_CountsOnlyWhileActive) {
 // --- the floor rule: edges, holes and the floor below ---
 
 TEST_F(GridProbeTest, SidewaysOffAnEdge_JumpsDiagonallyToTheFloorBelow) {
-    room.Floor({"......",   // floor 0
-                "......",
-                "......"});
-    room.Floor({".....",    // floor 1: (5, 2) is open
-                "     ",
-                "     "});
+    room.Floor({"......", // floor 0
+                "......", "......"});
+    room.Floor({".....", // floor 1: (5, 2) is open
+                "     ", "     "});
     room.Build();
     // The nested probe starts at (4, 2) on floor 0 and looks at (5, 1).
     const PlayerMoveStep step = Probe(4, 2, 1, Direction::Right);
@@ -291,12 +301,8 @@ TEST_F(GridProbeTest, SidewaysOffAnEdge_JumpsDiagonallyToTheFloorBelow) {
 TEST_F(GridProbeTest, MirroredSidewaysFall_UsesTheSwipesWorldXUnmirrored) {
     // Kept as the levels have it: the fall cell is T.x - 1 in cells even though a world-right
     // swipe runs towards lower cell x here, so the figure lands two cells from its column.
-    room.Floor({"......",
-                "......",
-                "......"});
-    room.Floor({".....",
-                "     ",
-                "     "});
+    room.Floor({"......", "......", "......"});
+    room.Floor({".....", "     ", "     "});
     room.Mirrored();
     room.Build();
     room.FloorLayer(1).RemoveTile({3, 2, 0});
@@ -307,7 +313,7 @@ TEST_F(GridProbeTest, MirroredSidewaysFall_UsesTheSwipesWorldXUnmirrored) {
 TEST_F(GridProbeTest, StraightDownOffAnEdge) {
     struct Case {
         const char* name;
-        std::vector<std::string> below;  // floor 0
+        std::vector<std::string> below; // floor 0
         glm::ivec2 target;
         int targetFloor;
         PlayerState state;
@@ -323,17 +329,15 @@ TEST_F(GridProbeTest, StraightDownOffAnEdge) {
         sketch.Floor({".", " "});
         sketch.Build();
         const PlayerMoveStep step = sketch.grid().GetMovement(sketch.Center(0, 1, 1), Direction::Down, 1, 1);
-        ExpectStep(step, sketch.Center(c.target.x, c.target.y, c.targetFloor), c.state, MoveType::Jump,
-                   c.targetFloor, nullptr);
+        ExpectStep(step, sketch.Center(c.target.x, c.target.y, c.targetFloor), c.state, MoveType::Jump, c.targetFloor,
+                   nullptr);
         EXPECT_EQ(step.Direction, glm::vec2(0.0f, -1.0f));
     }
 }
 
 TEST_F(GridProbeTest, BlockBelowTheLandingCell_IsJumpedOntoFromTheUpperFloor) {
-    room.Floor({"..",
-                ".B"});
-    room.Floor({". ",
-                "  "});
+    room.Floor({"..", ".B"});
+    room.Floor({". ", "  "});
     room.Letter('B', testsupport::MovingBlockAt());
     room.Build();
     const PlayerMoveStep step = Probe(0, 1, 1, Direction::Right);
@@ -345,11 +349,11 @@ TEST_F(GridProbeTest, BlockBelowTheLandingCell_IsJumpedOntoFromTheUpperFloor) {
 TEST_F(GridProbeTest, PlainSlide_LeavesEveryCellThatHoldsSomethingToTheProbes) {
     struct Case {
         const char* name;
-        std::vector<std::string> below;  // floor 0
-        std::vector<std::string> above;  // floor 1; empty for a one-floor room
+        std::vector<std::string> below; // floor 0
+        std::vector<std::string> above; // floor 1; empty for a one-floor room
         int floor;
         bool plain;
-        bool mirrored = false;  // then cell x + 1 lies to the world's left
+        bool mirrored = false; // then cell x + 1 lies to the world's left
     };
     const std::vector<Case> cases = {
         {"ground on", {"..."}, {}, 0, true},
@@ -388,10 +392,8 @@ TEST_F(GridProbeTest, PlainSlide_LeavesEveryCellThatHoldsSomethingToTheProbes) {
 }
 
 TEST_F(GridProbeTest, PushableKindThatIsNotABlockBelow_HoldsTheFigureUpAndIsHit) {
-    room.Floor({"..",
-                ".P"});
-    room.Floor({". ",
-                "  "});
+    room.Floor({"..", ".P"});
+    room.Floor({". ", "  "});
     room.Letter('P', LevelSketch::Plain(PlayerState::Stop, InteractableType::PushableBlock));
     room.Build();
     const PlayerMoveStep step = Probe(0, 1, 1, Direction::Right);
@@ -400,10 +402,8 @@ TEST_F(GridProbeTest, PushableKindThatIsNotABlockBelow_HoldsTheFigureUpAndIsHit)
 
 TEST_F(GridProbeTest, StandingOnABlock_LiftsOrDropsTheFigureOneRow) {
     // The figure stands on the block at (1, 0) of floor 0 and counts as on floor 1.
-    room.Floor({"...",
-                ".B."});
-    room.Floor({"  .",
-                "  ."});
+    room.Floor({"...", ".B."});
+    room.Floor({"  .", "  ."});
     room.Letter('B', testsupport::MovingBlockAt());
     room.Build();
     const glm::vec2 onBlock = room.Center(1, 0, 0);

@@ -20,7 +20,7 @@ protected:
         controller = input->AddComponent<InputController>();
         input->AddComponent<InputMgr>();
         token = InputMgr::SubscribeOnMove([this](Direction d) { seen.push_back(d); });
-        Frames(1);  // Start opens the gate
+        Frames(1); // Start opens the gate
     }
     ~InputControllerTest() override { InputMgr::UnsubscribeOnMove(token); }
 
@@ -91,7 +91,7 @@ TEST_F(InputControllerTest, ClosedGateHidesPressesAndLeavesTheStateAsItWas) {
     Frames(2);
     ASSERT_EQ(seen.size(), 1u);
     InputController::CanMove = false;
-    headless->PointerUp(from, 0);  // released while closed: the detector is not re-armed
+    headless->PointerUp(from, 0); // released while closed: the detector is not re-armed
     Frames(1);
     InputController::CanMove = true;
     EXPECT_EQ(controller->fingerTouchState, controller->FINGER_STATE_ADD);

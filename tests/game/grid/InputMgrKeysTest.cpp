@@ -41,7 +41,7 @@ TEST_F(InputMgrKeysTest, WasdSwipesAsTheArrowsDo_OneDirectionPerFrameInTheSameOr
         {{KeyCode::D}, {Direction::Right}},
         {{KeyCode::D, KeyCode::W}, {Direction::Up}},
         {{KeyCode::LeftArrow, KeyCode::S}, {Direction::Down}},
-        {{KeyCode::UpArrow, KeyCode::W}, {Direction::Up}},  // both at once is still one swipe
+        {{KeyCode::UpArrow, KeyCode::W}, {Direction::Up}}, // both at once is still one swipe
         {{KeyCode::R}, {}},
     };
     for (const Case& c : cases) {

@@ -34,11 +34,11 @@ void AddPushLetters(LevelSketch& sketch) {
 TEST_F(ObjectDisplacementTest, Push_ResolvesWhereTheBlockGoesAndWhatHappensThere) {
     struct Case {
         const char* name;
-        std::vector<std::vector<std::string>> floors;  // floor 0 first
+        std::vector<std::vector<std::string>> floors; // floor 0 first
         int blockFloor;
         glm::ivec2 dir;
         glm::ivec2 targetCell;
-        int targetLayer;  // whose cell centre the target is
+        int targetLayer; // whose cell centre the target is
         BlockState state;
         bool mirrored = false;
         std::function<void(LevelSketch&)> before = {};
@@ -47,18 +47,44 @@ TEST_F(ObjectDisplacementTest, Push_ResolvesWhereTheBlockGoesAndWhatHappensThere
     const std::vector<Case> cases = {
         {"free ground", {{".B.."}}, 0, {1, 0}, {2, 0}, 0, BlockState::Normal},
         {"a wall", {{".B#"}}, 0, {1, 0}, {1, 0}, 0, BlockState::NoMove},
-        {"a wall on a child wall layer", {{".B."}}, 0, {1, 0}, {1, 0}, 0, BlockState::NoMove, false,
+        {"a wall on a child wall layer",
+         {{".B."}},
+         0,
+         {1, 0},
+         {1, 0},
+         0,
+         BlockState::NoMove,
+         false,
          [](LevelSketch& s) { s.WallChild(0, {"  #"}); }},
         {"another object", {{".BX"}}, 0, {1, 0}, {1, 0}, 0, BlockState::NoMove},
         // Lava under the block's own cell does not sink it when it hops onto a pad.
-        {"a sink pad", {{".BS"}}, 0, {1, 0}, {2, 0}, 0, BlockState::Bounce, false, {},
-         [](LevelSketch& s) { s.LavaLayer(0).SetTile({1, 0, 0}, {}); }},
+        {"a sink pad",
+         {{".BS"}},
+         0,
+         {1, 0},
+         {2, 0},
+         0,
+         BlockState::Bounce,
+         false,
+         {},
+         [](LevelSketch& s) {
+             s.LavaLayer(0).SetTile({1, 0, 0}, {});
+         }},
         {"lava", {{".B~"}}, 0, {1, 0}, {2, 0}, 0, BlockState::Lava},
-        {"over floor 1's edge onto ground below", {{"...", "..."}, {".B ", "   "}}, 1, {1, 0}, {2, 0}, 1,
+        {"over floor 1's edge onto ground below",
+         {{"...", "..."}, {".B ", "   "}},
+         1,
+         {1, 0},
+         {2, 0},
+         1,
          BlockState::Fall},
-        {"over an edge with nothing below", {{"...", ".. "}, {".B ", "   "}}, 1, {1, 0}, {2, 0}, 1,
-         BlockState::Normal},
-        {"over an edge onto a pushable below", {{"...", "..K"}, {".B ", "   "}}, 1, {1, 0}, {2, 1}, 1,
+        {"over an edge with nothing below", {{"...", ".. "}, {".B ", "   "}}, 1, {1, 0}, {2, 0}, 1, BlockState::Normal},
+        {"over an edge onto a pushable below",
+         {{"...", "..K"}, {".B ", "   "}},
+         1,
+         {1, 0},
+         {2, 1},
+         1,
          BlockState::Normal},
         {"diagonal goes straight", {{"...", ".B."}}, 0, {1, 1}, {1, 1}, 0, BlockState::Normal},
         {"mirrored", {{".B."}}, 0, {1, 0}, {0, 0}, 0, BlockState::Normal, true},
@@ -110,7 +136,7 @@ TEST_F(ObjectDisplacementTest, PushOntoLava_RemembersTheLava) {
 
 TEST_F(ObjectDisplacementTest, IsMoveToNextFloor_TruncatesTowardsZero) {
     LevelSketch sketch;
-    sketch.Floor({"...", "   "});  // ground on row 1 only
+    sketch.Floor({"...", "   "}); // ground on row 1 only
     sketch.Build();
     struct Case {
         glm::vec3 target;
@@ -119,7 +145,7 @@ TEST_F(ObjectDisplacementTest, IsMoveToNextFloor_TruncatesTowardsZero) {
     const std::vector<Case> cases = {
         {{2.7f, 1.2f, 0}, false},
         {{2.7f, 0.5f, 0}, true},
-        {{-0.5f, 1.9f, 0}, false},  // x truncates to 0, where floor() would give -1
+        {{-0.5f, 1.9f, 0}, false}, // x truncates to 0, where floor() would give -1
         {{3.1f, 1.0f, 0}, true},
     };
     for (const Case& c : cases) {
@@ -143,10 +169,9 @@ TEST_F(ObjectDisplacementTest, CheckForWall_LooksOnlyAtTheFloorsOwnWallLayer) {
         bool wall;
     };
     const std::vector<Case> cases = {
-        {{1, 0}, true},
-        {{-1, 0}, false},   // the child layer's wall does not count here
-        {{0.5f, 0}, false}, // half rounds to even: no step
-        {{1.5f, 0}, false}, // two cells ahead
+        {{1, 0}, true},       {{-1, 0}, false}, // the child layer's wall does not count here
+        {{0.5f, 0}, false},                     // half rounds to even: no step
+        {{1.5f, 0}, false},                     // two cells ahead
         {{0.6f, 0.4f}, true},
     };
     for (const Case& c : cases) {

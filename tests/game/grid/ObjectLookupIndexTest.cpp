@@ -79,18 +79,18 @@ TEST_F(ObjectLookupIndexTest, IndexedLookups_AnswerAsTheWalkDoes) {
     InteractableObject* big = Object(floor0, "Big", {6.5f, 0.5f});
     big->IsBigger = true;
     AddExtra(big, {1.0f, 0.0f});
-    AddExtra(big, {1.0f, 0.0f});  // two extras on one cell: found twice
-    AddExtra(big, {0.0f, 0.0f});  // on its own cell: found once, as itself
+    AddExtra(big, {1.0f, 0.0f}); // two extras on one cell: found twice
+    AddExtra(big, {0.0f, 0.0f}); // on its own cell: found once, as itself
     InteractableObject* notBig = Object(floor0, "NotBig", {9.5f, 0.5f});
-    AddExtra(notBig, {1.0f, 0.0f});  // extra cells count only for a bigger object
+    AddExtra(notBig, {1.0f, 0.0f}); // extra cells count only for a bigger object
     Object(floor1, "Upstairs", {1.5f, 0.5f});
     Collect();
 
     const std::vector<glm::vec2> queries = {
-        {1.5f, 0.5f},       {1.500004f, 0.5f}, {1.50002f, 0.5f},  {3.0f, 2.0f},       {2.999995f, 2.0f},
-        {3.000005f, 2.0f},  {2.99999f, 2.0f},  {3.0f, 5.0f},      {2.999991f, 5.0f},  {3.0e9f, -2.5e9f},
-        {6.5f, 0.5f},       {7.5f, 0.5f},      {10.5f, 0.5f},     {9.5f, 0.5f},       {nan, 1.0f},
-        {inf, 0.5f},        {-inf, 0.5f},      {0.0f, 0.0f},      {100.5f, 100.5f},
+        {1.5f, 0.5f},      {1.500004f, 0.5f}, {1.50002f, 0.5f}, {3.0f, 2.0f},      {2.999995f, 2.0f},
+        {3.000005f, 2.0f}, {2.99999f, 2.0f},  {3.0f, 5.0f},     {2.999991f, 5.0f}, {3.0e9f, -2.5e9f},
+        {6.5f, 0.5f},      {7.5f, 0.5f},      {10.5f, 0.5f},    {9.5f, 0.5f},      {nan, 1.0f},
+        {inf, 0.5f},       {-inf, 0.5f},      {0.0f, 0.0f},     {100.5f, 100.5f},
     };
     for (const glm::vec2& q : queries)
         for (int floor : {0, 1, 2}) {
@@ -119,22 +119,42 @@ TEST_F(ObjectLookupIndexTest, ChangesDuringAndBetweenPlans_AreSeenByTheNextLooku
         bool found;
     };
     const std::vector<Change> changes = {
-        {"moved", false, [](auto&, auto& o) { o.transform()->SetPosition({4.5f, 0.5f, 0.0f}); }, {4.5f, 0.5f}, 0, true},
-        {"container moved", false, [](auto& t, auto&) { t.floor0->SetLocalPosition({1.0f, 0.0f, 0.0f}); },
-         {2.5f, 0.5f}, 0, true},
+        {"moved",
+         false,
+         [](auto&, auto& o) {
+             o.transform()->SetPosition({4.5f, 0.5f, 0.0f});
+         },
+         {4.5f, 0.5f},
+         0,
+         true},
+        {"container moved",
+         false,
+         [](auto& t, auto&) {
+             t.floor0->SetLocalPosition({1.0f, 0.0f, 0.0f});
+         },
+         {2.5f, 0.5f},
+         0,
+         true},
         {"floor changed", false, [](auto&, auto& o) { o.CurrentFloor = 1; }, {1.5f, 0.5f}, 1, true},
         {"deleted", false, [](auto& t, auto& o) { t.registry->DeleteObject(&o); }, {1.5f, 0.5f}, 0, false},
         {"restored without it", false, [](auto& t, auto&) { t.registry->RestoreObjects({}); }, {1.5f, 0.5f}, 0, false},
-        {"destroyed", false, [](auto&, auto& o) { eng::Engine::Current().DestroyImmediate(o.gameObject()); },
-         {1.5f, 0.5f}, 0, false},
+        {"destroyed",
+         false,
+         [](auto&, auto& o) { eng::Engine::Current().DestroyImmediate(o.gameObject()); },
+         {1.5f, 0.5f},
+         0,
+         false},
         {"made bigger", false, [](auto&, auto& o) { o.IsBigger = true; }, {2.5f, 0.5f}, 0, true},
         // An extra cell taken over from another object: no transform changes, only the list.
-        {"extra cell added", true,
+        {"extra cell added",
+         true,
          [](auto& t, auto& o) {
              o.IsBigger = true;
              o.Positions.emplace_back(t.spare);
          },
-         {3.5f, 0.5f}, 0, true},
+         {3.5f, 0.5f},
+         0,
+         true},
         {"extra cell dropped", true, [](auto&, auto& o) { o.Positions.clear(); }, {2.5f, 0.5f}, 0, false},
     };
     for (const Change& change : changes) {

@@ -35,17 +35,14 @@ public:
 
 class ObjectManagerTest : public testsupport::EngineTest {
 protected:
-    ObjectManagerTest() {
-        registry = eng::GameObject::Create("Objects")->AddComponent<ObjectManager>();
-    }
+    ObjectManagerTest() { registry = eng::GameObject::Create("Objects")->AddComponent<ObjectManager>(); }
 
     eng::Transform* Container(const std::string& name) {
         return eng::GameObject::Create(name, registry->transform())->transform();
     }
 
     template <class T = InteractableObject>
-    T* Object(eng::Transform* parent, const std::string& name, glm::vec2 at,
-              PlayerState state = PlayerState::Stop) {
+    T* Object(eng::Transform* parent, const std::string& name, glm::vec2 at, PlayerState state = PlayerState::Stop) {
         eng::GameObject* go = eng::GameObject::Create(name, parent);
         go->transform()->SetPosition({at, 0.0f});
         T* object = go->AddComponent<T>();
@@ -157,8 +154,8 @@ TEST_F(ObjectManagerTest, GetObject_PrefersStopOrStuckThenTheFirstRegistered) {
     eng::Transform* floor0 = Container("Floor0");
     struct Case {
         const char* name;
-        PlayerState first;   // the earlier child: registered second
-        PlayerState second;  // the later child: registered first
+        PlayerState first;  // the earlier child: registered second
+        PlayerState second; // the later child: registered first
         const char* expected;
     };
     const std::vector<Case> cases = {
@@ -190,11 +187,8 @@ TEST_F(ObjectManagerTest, GetObject_ComparesPositionsWithinATenThousandthOfACell
         bool found;
     };
     const std::vector<Case> cases = {
-        {{2.5f, 0.5f}, true},
-        {{2.500009f, 0.5f}, true},
-        {{2.5f, 0.499991f}, true},
-        {{2.501f, 0.5f}, false},
-        {{2.5f, 0.5f - 0.001f}, false},
+        {{2.5f, 0.5f}, true},    {{2.500009f, 0.5f}, true},      {{2.5f, 0.499991f}, true},
+        {{2.501f, 0.5f}, false}, {{2.5f, 0.5f - 0.001f}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pos.x << ", " << c.pos.y);
@@ -213,7 +207,7 @@ TEST_F(ObjectManagerTest, BiggerObject_IsFoundAtItsExtraCellsOnItsOwnFloorOnly) 
         extra->transform()->SetLocalPosition({dx, 0.0f, 0.0f});
         big->Positions.emplace_back(extra->transform());
     }
-    big->Positions.emplace_back();  // an empty slot is skipped
+    big->Positions.emplace_back(); // an empty slot is skipped
     Collect();
 
     EXPECT_EQ(registry->GetObject({2.5f, 0.5f}, 0), big);
@@ -273,11 +267,11 @@ TEST_F(ObjectManagerTest, Refresh_RunsEveryPendingCollectionOnRealTime) {
     registry->Refresh(0.5f);
     registry->Refresh(0.1f);
     object->transform()->SetParent(floor1);
-    Frames(12);  // 0.2 s: the later call has run
+    Frames(12); // 0.2 s: the later call has run
     EXPECT_EQ(object->CurrentFloor, 1);
 
     object->transform()->SetParent(floor0);
-    Frames(24);  // 0.6 s: the earlier call was not cancelled
+    Frames(24); // 0.6 s: the earlier call was not cancelled
     EXPECT_EQ(object->CurrentFloor, 0);
 }
 
@@ -320,7 +314,7 @@ TEST_F(ObjectManagerTest, SortInteractableLayer_GivesEveryObjectADrawOrder) {
     EXPECT_EQ(added->sortingLayerName, "Interactions1");
     EXPECT_EQ(added->sortingOrder, -325);
     EXPECT_EQ(grouped->gameObject()->GetComponent<eng::SortingGroup>(), existing);
-    EXPECT_EQ(existing->sortingOrder, 0);  // -0.5 truncates towards zero
+    EXPECT_EQ(existing->sortingOrder, 0); // -0.5 truncates towards zero
     EXPECT_TRUE(registry->objects().empty());
 }
 

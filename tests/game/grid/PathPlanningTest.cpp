@@ -120,11 +120,7 @@ TEST_F(PathPlanningTest, FenceMetFurtherOnIsAskedAsNotTheFirstStepAndLetsTheFigu
 
 TEST_F(PathPlanningTest, SidewaysFallCarriesTheLowerFloorAndPlanningGoesOnThere) {
     // Floor 1 ends after x = 1; floor 0 has ground one row lower, with a wall at its end.
-    room.Floor({"       ",
-                "......#"})
-        .Floor({"..     ",
-                "       "})
-        .Build();
+    room.Floor({"       ", "......#"}).Floor({"..     ", "       "}).Build();
     Spawn(0, 1, 1);
     auto plan = Swipe(Direction::Right);
     ASSERT_GE(plan.size(), 3u);

@@ -65,9 +65,9 @@ TEST_F(PlainSlideTest, EveryPlainPassOfEveryMap_IsWhatTheTwoProbesSay) {
                                           next.ObjectToHit == fast.ObjectToHit && next.Direction == fast.Direction &&
                                           next.PlayerState == fast.PlayerState && next.MoveType == fast.MoveType &&
                                           next.FloorIndex == fast.FloorIndex && next.HasChecked == fast.HasChecked;
-                        ASSERT_TRUE(same) << "from (" << cell.x << ", " << cell.y << ") floor " << f << " pass "
-                                          << pass << ": the probe says " << next.TargetPosition.x << ", "
-                                          << next.TargetPosition.y;
+                        ASSERT_TRUE(same)
+                            << "from (" << cell.x << ", " << cell.y << ") floor " << f << " pass " << pass
+                            << ": the probe says " << next.TargetPosition.x << ", " << next.TargetPosition.y;
                         from = fast.TargetPosition;
                     }
                 }

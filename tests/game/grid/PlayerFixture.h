@@ -60,7 +60,7 @@ protected:
         player->GridManager = &room.grid();
         player->ObjectManager = &room.objects();
         player->Initialize(floor);
-        engine->RunFrames(1);  // the figure takes its floor's layer
+        engine->RunFrames(1); // the figure takes its floor's layer
         return *player;
     }
 

@@ -67,11 +67,7 @@ LevelSketch::Factory Block() {
 }
 
 TEST_F(PlayerLookTest, FallingOffAnEdgeShowsTheFallThenTheLandingUntilTheNextSwipe) {
-    room.Floor({"   ",
-                "..#"})
-        .Floor({".  ",
-                "   "})
-        .Build();
+    room.Floor({"   ", "..#"}).Floor({".  ", "   "}).Build();
     SpawnFigure(0, 1, 1);
     EXPECT_EQ(Watch(Direction::Down, 3.0f), (States{"Fall", "Land"}));
     EXPECT_TRUE(player->CanMove);
@@ -80,13 +76,7 @@ TEST_F(PlayerLookTest, FallingOffAnEdgeShowsTheFallThenTheLandingUntilTheNextSwi
 
 TEST_F(PlayerLookTest, JumpOntoAWallBelowThenAgainstAWallShowsTheJumpAndTheLanding) {
     // Down from floor 1: a wall of floor 0 holds the figure up, then a wall of floor 1 stops it.
-    room.Floor({".",
-                "#",
-                "."})
-        .Floor({".",
-                " ",
-                "#"})
-        .Build();
+    room.Floor({".", "#", "."}).Floor({".", " ", "#"}).Build();
     SpawnFigure(0, 2, 1);
     EXPECT_EQ(Watch(Direction::Down, 3.0f), (States{"Jump", "Land"}));
     EXPECT_EQ(glm::vec2(player->transform()->position()), room.Center(0, 1, 1));
@@ -97,7 +87,7 @@ TEST_F(PlayerLookTest, PushingABlockSidewaysShowsThePushWhileTheBlockMoves) {
     SpawnFigure(0, 0);
     auto& block = *static_cast<MovingBlock*>(room.Find('B'));
     Swipe(Direction::Right);
-    Seconds(0.5f);  // the step of length zero before the block
+    Seconds(0.5f); // the step of length zero before the block
     engine->RunFrames(1);
     ASSERT_TRUE(block.IsMoving());
     EXPECT_EQ(animator->currentState(), "PushRight");
@@ -107,11 +97,7 @@ TEST_F(PlayerLookTest, PushingABlockSidewaysShowsThePushWhileTheBlockMoves) {
 }
 
 TEST_F(PlayerLookTest, NoPushPoseUpwardsOrForABlockThatCannotMove) {
-    room.Floor({".  ",
-                "B  ",
-                ".B#"})
-        .Letter('B', Block())
-        .Build();
+    room.Floor({".  ", "B  ", ".B#"}).Letter('B', Block()).Build();
     SpawnFigure(0, 0);
     EXPECT_EQ(Watch(Direction::Up, 1.5f), (States{"SlideUp", "IdleUp"})) << "there is no push sprite facing up";
     EXPECT_EQ(glm::vec2(room.Find('B', 0)->transform()->position()), room.Center(0, 2));

@@ -109,7 +109,7 @@ TEST_F(StepExecutionTest, LavaKillsHidesTheFigureAFrameLaterAndReloadsTheLevelTw
     eng::LogCapture log;
 
     Swipe(Direction::Right);
-    Seconds(1.0f);  // two slides
+    Seconds(1.0f); // two slides
     EXPECT_EQ(log.Count("DIIEEE"), 1);
     EXPECT_EQ(GameDataManager::instance().DeathCounts(), 1);
     EXPECT_EQ(player->amountOfDeaths(), 1);
@@ -133,19 +133,15 @@ TEST_F(StepExecutionTest, LavaKillsHidesTheFigureAFrameLaterAndReloadsTheLevelTw
 }
 
 TEST_F(StepExecutionTest, FallingKeepsTheUpperLayerUntilTheStepEndsPlusOneMoveThenMovesDown) {
-    room.Floor({"   ",
-                "..#"})
-        .Floor({".  ",
-                "   "})
-        .Build();
+    room.Floor({"   ", "..#"}).Floor({".  ", "   "}).Build();
     Spawn(0, 1, 1);
     eng::LogCapture log;
     auto* sorting = player->GetComponent<eng::SortingGroup>();
     EXPECT_EQ(sorting->sortingLayerName, "Interactions1");
-    Swipe(Direction::Down);  // straight down off floor 1 onto floor 0 at (0, 0)
+    Swipe(Direction::Down); // straight down off floor 1 onto floor 0 at (0, 0)
     EXPECT_EQ(log.Count("There is a floor change!"), 1);
     EXPECT_EQ(player->CurrentFloor(), 0);
-    Seconds(1.4f);  // the jump, and most of one more move
+    Seconds(1.4f); // the jump, and most of one more move
     EXPECT_EQ(sorting->sortingLayerName, "Interactions1");
     Seconds(0.1f);
     EXPECT_EQ(sorting->sortingLayerName, "Interactions0");
@@ -154,11 +150,7 @@ TEST_F(StepExecutionTest, FallingKeepsTheUpperLayerUntilTheStepEndsPlusOneMoveTh
 }
 
 TEST_F(StepExecutionTest, JumpStepLastsOneSecondAndTheVisualHops) {
-    room.Floor({"   ",
-                "..#"})
-        .Floor({".  ",
-                "   "})
-        .Build();
+    room.Floor({"   ", "..#"}).Floor({".  ", "   "}).Build();
     Spawn(0, 1, 1);
     Swipe(Direction::Down);
     EXPECT_FALSE(player->trail1->emitting);
@@ -186,7 +178,7 @@ TEST_F(StepExecutionTest, LockToggledDuringAMoveThatEndsInLavaLeavesTheDeadFigur
     Spawn(0, 0);
     Swipe(Direction::Right);
     EventManager::instance().TriggerEvent(EventDefineEnum::UpdatePlayerMovementState);
-    Seconds(1.05f);  // two slides, then the death
+    Seconds(1.05f); // two slides, then the death
     ASSERT_TRUE(player->IsDead());
     const glm::vec2 diedAt = Position();
     Seconds(0.8f);
@@ -220,7 +212,7 @@ TEST_F(StepExecutionTest, TurningWithAKeyHidesItsIconForHalfASecond) {
     player->SetPlayerAnimation({1, 0});
     EXPECT_FALSE(key->activeSelf());
     Seconds(0.25f);
-    player->SetPlayerAnimation({0, 1});  // the icon is already hidden: nothing new is scheduled
+    player->SetPlayerAnimation({0, 1}); // the icon is already hidden: nothing new is scheduled
     Seconds(0.25f);
     EXPECT_TRUE(key->activeSelf()) << "back 0.5 s after the first turn";
 }

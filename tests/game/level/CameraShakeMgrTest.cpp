@@ -58,7 +58,7 @@ TEST_F(CameraShakeTest, Shake_StoredSetting_DecidesWhetherTheCameraShakes) {
         std::optional<std::string> stored;
         bool shakes;
     } cases[] = {
-        {std::nullopt, true}, {"True", true}, {"true", true}, {"tRuE", true},
+        {std::nullopt, true}, {"True", true},   {"true", true},   {"tRuE", true},
         {"False", false},     {"false", false}, {"FALSE", false},
     };
     for (const auto& c : cases) {

@@ -88,12 +88,12 @@ TEST_F(GameDataManagerTest, ExistingSave_IsReadBack_OneMissingKeyIsDamage_ItsDef
 TEST_F(GameDataManagerTest, FinishLevel_KeepsTheBestAttemptPerListAndLevel_TheTotalIsTheirSum) {
     GameDataManager& data = GameDataManager::instance();
     data.FinishLevel(0, 3, 1);
-    data.FinishLevel(0, 3, 1);  // played again: the same coin is not booked twice
-    data.FinishLevel(0, 3, 2);  // a better attempt raises the record by what it gained
-    data.FinishLevel(0, 3, 0);  // a worse one changes nothing
+    data.FinishLevel(0, 3, 1); // played again: the same coin is not booked twice
+    data.FinishLevel(0, 3, 2); // a better attempt raises the record by what it gained
+    data.FinishLevel(0, 3, 0); // a worse one changes nothing
     data.FinishLevel(0, 4, 2);
-    data.FinishLevel(-1, 3, 1);  // the tourist list shares nothing with theme 0
-    data.FinishLevel(1, 1, 0);   // finished without a coin: no record
+    data.FinishLevel(-1, 3, 1); // the tourist list shares nothing with theme 0
+    data.FinishLevel(1, 1, 0);  // finished without a coin: no record
 
     EXPECT_EQ(data.TotalCoin(), 5);
     EXPECT_EQ(data.GetCoinByLevel(0, 3), 2);
@@ -104,7 +104,7 @@ TEST_F(GameDataManagerTest, FinishLevel_KeepsTheBestAttemptPerListAndLevel_TheTo
     EXPECT_FALSE(data.IsLevelFinished(1, 2));
     EXPECT_FALSE(data.IsLevelFinished(0, 1));
 
-    GameDataManager::DestroyInstance();  // leaving the game scene saves
+    GameDataManager::DestroyInstance(); // leaving the game scene saves
     EXPECT_EQ(FileOnDisk()["CoinsInLevel"],
               R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":3,"Coins":2},)"
               R"({"ThemeIndex":0,"LevelIndex":4,"Coins":2},{"ThemeIndex":-1,"LevelIndex":3,"Coins":1}]})");
@@ -133,7 +133,7 @@ TEST_F(GameDataManagerTest, FiguresAnOlderSaveHolds_AreReadAsTheyAre) {
 TEST_F(GameDataManagerTest, PassLevel_MakesItCurrent_RaisesTheMaximumOnly_AndSaves) {
     GameDataManager& data = GameDataManager::instance();
     data.PassLevel(5);
-    data.SetIsTourist(false);  // the catalogue writes these directly; the next save takes them
+    data.SetIsTourist(false); // the catalogue writes these directly; the next save takes them
     data.ChangeTheme(2);
     data.PassLevel(0);
 
@@ -158,7 +158,7 @@ TEST_F(GameDataManagerTest, PassLevel_WritesEveryKeyInOneWrite) {
 // Saves that parse but are damaged keep their progress: the file is kept aside before anything
 // overwrites it, and a backup that holds sound progress is read instead.
 TEST_F(GameDataManagerTest, DamagedSave_IsKeptAside_AndASoundBackupRead) {
-    const json sound = {{"CurrentLevel", 6}, {"CurrentTheme", 1},  {"MaxReachedLevel", 8},
+    const json sound = {{"CurrentLevel", 6}, {"CurrentTheme", 1},    {"MaxReachedLevel", 8},
                         {"TotalCoins", 12},  {"TouristUser", false}, {"CoinsInLevel", R"({"CoinsInLevels":[]})"}};
     const auto with = [&](const char* key, json value) {
         json file = sound;
@@ -174,8 +174,8 @@ TEST_F(GameDataManagerTest, DamagedSave_IsKeptAside_AndASoundBackupRead) {
     struct Case {
         const char* name;
         json file;
-        json backup;  // null: none
-        int level;    // CurrentLevel read
+        json backup; // null: none
+        int level;   // CurrentLevel read
         int maxReached;
         bool keptAside;
     };
@@ -244,7 +244,7 @@ TEST_F(GameDataManagerTest, UnusableCoinsInLevel_GivesNoRecords_OneLogLine_RestI
         {"null", 0, true},
         {"[1,2]", 0, true},
         {R"({"CoinsInLevels":5})", 0, true},
-        {R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":1})", 0, true},  // cut short
+        {R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":1})", 0, true}, // cut short
         {"{}", 0, false},
         // One bad entry costs only itself.
         {R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":2},{"LevelIndex":"x"},7,)"
@@ -280,7 +280,7 @@ TEST_F(GameDataManagerTest, OutOfRangeFigures_AreClamped_WithOneLineEach) {
 TEST_F(GameDataManagerTest, UnusableFinishedLevels_KeepsWhatReads_OneLogLine) {
     struct Case {
         const char* text;
-        size_t kept;  // levels finished in theme 0
+        size_t kept; // levels finished in theme 0
         bool logged;
     };
     const Case cases[] = {
@@ -309,12 +309,12 @@ TEST_F(GameDataManagerTest, UnusableFinishedLevels_KeepsWhatReads_OneLogLine) {
 TEST_F(GameDataManagerTest, BestSwipesAndPlayTime_KeepTheFewestPerLevel_AndTheTimeAddsUp_ThroughASave) {
     GameDataManager& data = GameDataManager::instance();
     data.BookSwipes(0, 3, 9);
-    data.BookSwipes(0, 3, 7);   // a better attempt
-    data.BookSwipes(0, 3, 8);   // a worse one changes nothing
-    data.BookSwipes(-1, 3, 4);  // the tourist list shares nothing with theme 0
-    data.BookSwipes(1, 2, 0);   // no swipes is no attempt
+    data.BookSwipes(0, 3, 7);  // a better attempt
+    data.BookSwipes(0, 3, 8);  // a worse one changes nothing
+    data.BookSwipes(-1, 3, 4); // the tourist list shares nothing with theme 0
+    data.BookSwipes(1, 2, 0);  // no swipes is no attempt
     data.AddPlayTime(59.75f);
-    data.AddPlayTime(-5.0f);  // time never runs back
+    data.AddPlayTime(-5.0f); // time never runs back
     data.AddPlayTime(0.5f);
     EXPECT_EQ(data.GetBestSwipes(0, 3), 7);
     EXPECT_EQ(data.GetBestSwipes(-1, 3), 4);
@@ -322,8 +322,9 @@ TEST_F(GameDataManagerTest, BestSwipesAndPlayTime_KeepTheFewestPerLevel_AndTheTi
     EXPECT_EQ(data.PlaySeconds(), 60);
 
     GameDataManager::DestroyInstance();
-    EXPECT_EQ(FileOnDisk()["BestSwipes"],
-              R"({"BestSwipes":[{"ThemeIndex":-1,"LevelIndex":3,"Swipes":4},{"ThemeIndex":0,"LevelIndex":3,"Swipes":7}]})");
+    EXPECT_EQ(
+        FileOnDisk()["BestSwipes"],
+        R"({"BestSwipes":[{"ThemeIndex":-1,"LevelIndex":3,"Swipes":4},{"ThemeIndex":0,"LevelIndex":3,"Swipes":7}]})");
     EXPECT_EQ(FileOnDisk()["PlaySeconds"], 60);
     GameDataManager& back = GameDataManager::instance();
     EXPECT_EQ(back.GetBestSwipes(0, 3), 7);
@@ -335,8 +336,8 @@ TEST_F(GameDataManagerTest, UnusableBestSwipesOrPlayTime_KeepsWhatReads_OneLogLi
     struct Case {
         const char* swipes;
         int playSeconds;
-        int kept;  // best swipes of theme 0 level 1, or -1
-        const char* logged;  // the key named, or "" for none
+        int kept;           // best swipes of theme 0 level 1, or -1
+        const char* logged; // the key named, or "" for none
     };
     const Case cases[] = {
         {"not json", 30, -1, "BestSwipes"},

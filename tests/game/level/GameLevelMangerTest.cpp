@@ -11,8 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/storage/SaveFile.h"
 #include "engine/render/Light2D.h"
+#include "engine/storage/SaveFile.h"
 #include "game/core/EventManager.h"
 #include "game/grid/InputController.h"
 #include "game/grid/PlayerMovement.h"
@@ -62,7 +62,8 @@ protected:
 };
 
 TEST_F(GameLevelMangerTest, FinishingTheTouristLevels_StartsThemeZeroAtItsFirstEntry) {
-    UseCatalogue({{"levels/test/down_right"}}, {{{"levels/test/two_coins", "levels/test/coin_pocket"}}, {{"levels/test/lava_corner"}}});
+    UseCatalogue({{"levels/test/down_right"}},
+                 {{{"levels/test/two_coins", "levels/test/coin_pocket"}}, {{"levels/test/lava_corner"}}});
     Begin();
     ASSERT_EQ(Levels()->themeIndex(), -1);
     const int loadsBefore = GameDataManager::instance().PlayedLevelCounts();
@@ -78,11 +79,13 @@ TEST_F(GameLevelMangerTest, FinishingTheTouristLevels_StartsThemeZeroAtItsFirstE
 TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastTheme) {
     struct Case {
         std::vector<testsupport::TestList> themes;
-        std::string script;  // from the first tourist level on
+        std::string script; // from the first tourist level on
         int themesPlayed;
     };
     const std::vector<Case> cases = {
-        {{{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}}, "D,R,D,R,U,D,R,D,D,R", 3},
+        {{{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}},
+         "D,R,D,R,U,D,R,D,D,R",
+         3},
         {{{{"levels/test/two_coins"}}}, "D,R,D,R,U,D", 1},
     };
     for (const Case& c : cases) {
@@ -96,7 +99,8 @@ TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastTheme) {
         std::string step;
         while (std::getline(in, step, ',')) {
             ASSERT_TRUE(run.Step(step, error)) << step << ": " << error;
-            if (auto* levels = run.engine().FindObjectOfType<game::GameLevelManger>(); levels && levels->themeIndex() != lastTheme) {
+            if (auto* levels = run.engine().FindObjectOfType<game::GameLevelManger>();
+                levels && levels->themeIndex() != lastTheme) {
                 lastTheme = levels->themeIndex();
                 if (lastTheme >= 0) ++themes;
             }
@@ -110,7 +114,8 @@ TEST_F(GameLevelMangerTest, TheEndScreenFollowsTheLastTheme) {
 }
 
 TEST_F(GameLevelMangerTest, OnlyALevelBeyondTheListChangesTheTheme) {
-    UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
+    UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}},
+                 {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     Load(2, true);
     EXPECT_EQ(Levels()->themeIndex(), -1);
@@ -121,8 +126,9 @@ TEST_F(GameLevelMangerTest, OnlyALevelBeyondTheListChangesTheTheme) {
 }
 
 TEST_F(GameLevelMangerTest, EachListBringsItsLight_AndAListWithoutOneKeepsTheLast) {
-    UseCatalogue({{"levels/test/down_right"}, {}, {}, "Tourist"},
-                 {{{"levels/test/two_coins"}, {}, {}, "Meadow"}, {{"levels/test/lava_corner"}}, {{"levels/test/down_right"}}});
+    UseCatalogue({{"levels/test/down_right"}, {}, {}, "Tourist"}, {{{"levels/test/two_coins"}, {}, {}, "Meadow"},
+                                                                   {{"levels/test/lava_corner"}},
+                                                                   {{"levels/test/down_right"}}});
     Begin();
     auto lights = [&] {
         std::vector<std::string> names;
@@ -141,18 +147,20 @@ TEST_F(GameLevelMangerTest, EachListBringsItsLight_AndAListWithoutOneKeepsTheLas
 }
 
 TEST_F(GameLevelMangerTest, TheHintIsPreparedOnlyWhenALevelIsPlayedAgain) {
-    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
+    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}},
+                 {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     auto* hints = session.engine().FindObjectOfType<game::HintManager>();
     ASSERT_NE(hints, nullptr);
     EXPECT_TRUE(hints->pathObjects().empty());
-    Steps("D");  // into the lava
+    Steps("D"); // into the lava
     EXPECT_EQ(hints->pathObjects().size(), 6u);
     EXPECT_EQ(Level(), 1);
 }
 
 TEST_F(GameLevelMangerTest, ALevelLoadedWhileTheHintWalks_GivesTheInputBack) {
-    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
+    UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}},
+                 {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     Steps("D");
     EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintPlayerMove);
@@ -160,7 +168,7 @@ TEST_F(GameLevelMangerTest, ALevelLoadedWhileTheHintWalks_GivesTheInputBack) {
     ASSERT_FALSE(game::InputController::CanMove);
     ASSERT_FALSE(Levels()->currentRoom()->player()->activeSelf());
 
-    Load(1, false);  // the restart button
+    Load(1, false); // the restart button
     EXPECT_TRUE(game::InputController::CanMove);
     ASSERT_NE(Levels()->currentRoom()->player(), nullptr);
     EXPECT_TRUE(Levels()->currentRoom()->player()->activeInHierarchy());
@@ -168,11 +176,12 @@ TEST_F(GameLevelMangerTest, ALevelLoadedWhileTheHintWalks_GivesTheInputBack) {
 }
 
 TEST_F(GameLevelMangerTest, ARestartDuringTheSlideIn_LeavesOneRoomAndOneFigure) {
-    UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}}, {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
+    UseCatalogue({{"levels/test/down_right", "levels/test/coin_pocket"}},
+                 {{{"levels/test/two_coins"}}, {{"levels/test/lava_corner"}}});
     Begin();
     for (const auto& [level, isFirst] : {std::pair{2, true}, std::pair{2, false}}) {
         EventManager::instance().TriggerEvent(EventDefineEnum::LoadGameByLevel, level, isFirst);
-        session.engine().RunFrames(30);  // the new room is still sliding in
+        session.engine().RunFrames(30); // the new room is still sliding in
         ASSERT_TRUE(Levels()->currentRoom()->isEntering());
     }
     Load(1, true);
@@ -201,10 +210,10 @@ TEST_F(GameLevelMangerTest, AfterTheHintWalk_TheMarkersStayUntilTheFirstMove) {
     };
     for (const bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "a level loaded before moving" : "a swipe");
-        if (restart) Load(1, true);  // back to the level's start
-        Steps("D");  // into the lava: the hint is offered
+        if (restart) Load(1, true); // back to the level's start
+        Steps("D");                 // into the lava: the hint is offered
         EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintPlayerMove);
-        Steps("wait:10");  // the walk is over
+        Steps("wait:10"); // the walk is over
         ASSERT_TRUE(game::InputController::CanMove);
         EXPECT_EQ(hints->player(), nullptr) << "the hint figure is gone";
         EXPECT_EQ(markersShown(), 6);
@@ -225,7 +234,7 @@ TEST_F(GameLevelMangerTest, AfterTheHintWalk_TheMarkersStayUntilTheFirstMove) {
 TEST_F(GameLevelMangerTest, TheLevelSelectionOpenedDuringAHintWalk_HandsTheFigureBackWhenTheWalkEnds) {
     UseCatalogue({{"levels/test/lava_pits"}, {}, {"data:levels/test/lava_pits_hint"}}, {{{"levels/test/two_coins"}}});
     Begin();
-    Steps("D");  // into the lava: the hint is offered
+    Steps("D"); // into the lava: the hint is offered
     EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintPlayerMove);
     session.engine().RunFrames(60);
     eng::GameObject* figure = Levels()->currentRoom()->player();
@@ -237,7 +246,7 @@ TEST_F(GameLevelMangerTest, TheLevelSelectionOpenedDuringAHintWalk_HandsTheFigur
     session.engine().RunFrames(5);
     EXPECT_FALSE(figure->activeSelf()) << "hidden until the walk ends";
 
-    Steps("wait:10");  // the walk is over
+    Steps("wait:10"); // the walk is over
     ASSERT_TRUE(game::InputController::CanMove);
     ASSERT_TRUE(figure->activeInHierarchy());
     const glm::vec3 before = figure->transform()->position();
@@ -248,7 +257,8 @@ TEST_F(GameLevelMangerTest, TheLevelSelectionOpenedDuringAHintWalk_HandsTheFigur
 // A new theme is entered as level 0; its first level books its coin under its own number, and
 // the level selection shows the new list's levels, not the tourist ones.
 TEST_F(GameLevelMangerTest, ANewThemesFirstLevel_BooksUnderItsOwnNumber_AndTheSelectionFollowsTheList) {
-    UseCatalogue({{"levels/test/down_right"}}, {{{"levels/test/coin_pocket", "levels/test/two_coins"}, {1, 2}}, {{"levels/test/lava_corner"}}});
+    UseCatalogue({{"levels/test/down_right"}},
+                 {{{"levels/test/coin_pocket", "levels/test/two_coins"}, {1, 2}}, {{"levels/test/lava_corner"}}});
     Begin();
     Steps("D,R,tap:Menu/GameMenu/TopBar/Pause");
     ASSERT_EQ(Page()->Buttons().size(), 2u);
@@ -257,7 +267,7 @@ TEST_F(GameLevelMangerTest, ANewThemesFirstLevel_BooksUnderItsOwnNumber_AndTheSe
     EXPECT_EQ(State(2), game::LevelState::locked) << "not played yet";
     Steps("tap:SelectLevelPage/Panel/Content/2");
     EXPECT_EQ(Level(), 1);
-    Steps("tap:SelectLevelPage/Panel/Close,R,D,L");  // its coin on the way
+    Steps("tap:SelectLevelPage/Panel/Close,R,D,L"); // its coin on the way
     ASSERT_EQ(Level(), 2);
     EXPECT_EQ(GameDataManager::instance().GetCoinByLevel(0, 1), 1);
     EXPECT_EQ(GameDataManager::instance().GetCoinByLevel(0, 0), -1);
@@ -297,7 +307,8 @@ TEST_F(GameLevelMangerTest, ASavedThemeOrLevelOutOfRange_IsClampedWithOneLine_An
 // A save from before finished levels were kept: what lies before the saved level counts as finished.
 TEST_F(GameLevelMangerTest, AnOlderSave_CountsTheLevelsBeforeTheSavedOneAsFinished) {
     UseCatalogue({{"levels/test/down_right"}},
-                 {{{"levels/test/two_coins", "levels/test/lava_corner"}}, {{"levels/test/two_coins", "levels/test/lava_corner", "levels/test/down_right"}}});
+                 {{{"levels/test/two_coins", "levels/test/lava_corner"}},
+                  {{"levels/test/two_coins", "levels/test/lava_corner", "levels/test/down_right"}}});
     WriteProgress(3, 1, false, 9);
     Begin();
     const GameDataManager& progress = GameDataManager::instance();

@@ -72,16 +72,16 @@ TEST_F(GameSettingsTest, GetSaveData_ReadsTheStoredText_AnythingButFalseIsOn) {
         std::optional<std::string> stored;
         bool on;
     } cases[] = {
-        {std::nullopt, true}, {"True", true},  {"true", true},   {"TRUE", true},  {"False", false},
-        {"false", false},     {"FALSE", false}, {"fAlSe", false}, {"maybe", true}, {"", true},
-        {"0", true},
+        {std::nullopt, true}, {"True", true},   {"true", true},  {"TRUE", true}, {"False", false}, {"false", false},
+        {"FALSE", false},     {"fAlSe", false}, {"maybe", true}, {"", true},     {"0", true},
     };
     for (const auto& c : cases) {
         if (c.stored)
             PlayerPrefs::SetString("Music", *c.stored);
         else
             PlayerPrefs::DeleteKey("Music");
-        EXPECT_EQ(GameSettingsConfigData::GetSaveData(GameSettingType::Music), c.on) << c.stored.value_or("(never stored)");
+        EXPECT_EQ(GameSettingsConfigData::GetSaveData(GameSettingType::Music), c.on)
+            << c.stored.value_or("(never stored)");
     }
     EXPECT_EQ(GameSettingsConfigData::GetFromPref("NeverStored"), "true");
 
@@ -97,7 +97,7 @@ TEST_F(GameSettingsTest, AStoredValueThatIsNoBoolean_IsReadAsOn_AndStoredAsTrue)
         nlohmann::json stored;
         nlohmann::json onDisk;
     } cases[] = {
-        {"maybe", "True"}, {"", "True"}, {7, "True"}, {false, "True"}, {nlohmann::json::array(), "True"},
+        {"maybe", "True"},  {"", "True"},     {7, "True"}, {false, "True"}, {nlohmann::json::array(), "True"},
         {"FALSE", "FALSE"}, {"true", "true"},
     };
     for (const auto& c : cases) {
@@ -113,16 +113,17 @@ TEST_F(GameSettingsTest, AStoredValueThatIsNoBoolean_IsReadAsOn_AndStoredAsTrue)
 // The speed is stored as the other settings are, in its own words: "Fast" or "Normal".
 TEST_F(GameSettingsTest, Speed_IsNormalUntilStoredFast_AndItsTextIsReadInAnyLetterCase) {
     const struct {
-        nlohmann::json stored;  // null: never stored
+        nlohmann::json stored; // null: never stored
         bool fast;
         nlohmann::json onDisk;
     } cases[] = {
-        {nullptr, false, nullptr}, {"Fast", true, "Fast"},       {"fast", true, "fast"},     {" FAST ", true, " FAST "},
+        {nullptr, false, nullptr},   {"Fast", true, "Fast"},      {"fast", true, "fast"},    {" FAST ", true, " FAST "},
         {"Normal", false, "Normal"}, {"NORMAL", false, "NORMAL"}, {"True", false, "Normal"}, {2, false, "Normal"},
     };
     for (const auto& c : cases) {
-        storage_test::WriteBytes(folder / "prefs.json",
-                                 (c.stored.is_null() ? nlohmann::json::object() : nlohmann::json{{"Speed", c.stored}}).dump());
+        storage_test::WriteBytes(
+            folder / "prefs.json",
+            (c.stored.is_null() ? nlohmann::json::object() : nlohmann::json{{"Speed", c.stored}}).dump());
         PlayerPrefs::Reload();
         eng::LogCapture capture;
         EXPECT_EQ(GameSettingsConfigData::GetSaveData(GameSettingType::Speed), c.fast) << c.stored;

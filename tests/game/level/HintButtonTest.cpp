@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -36,7 +36,9 @@ class HintListener : public eng::Component {
     ENG_COMPONENT(HintListener)
 
 public:
-    void Listen() { EventManager::instance().AddEventListener(EventDefineEnum::ShowHintPlayerMove, this, &HintListener::OnMove); }
+    void Listen() {
+        EventManager::instance().AddEventListener(EventDefineEnum::ShowHintPlayerMove, this, &HintListener::OnMove);
+    }
     void OnMove() { ++requests; }
     int requests = 0;
 };
@@ -73,7 +75,9 @@ protected:
     eng::RectTransform* Slide() const { return button->GetComponent<eng::RectTransform>(); }
     bool Shown() const { return button->_hintButton->activeInHierarchy(); }
     void Show() { EventManager::instance().TriggerEvent(EventDefineEnum::ShowHintButton, true); }
-    glm::vec2 ButtonCentre() const { return button->_button->GetComponent<eng::RectTransform>()->ScreenRect().center(); }
+    glm::vec2 ButtonCentre() const {
+        return button->_button->GetComponent<eng::RectTransform>()->ScreenRect().center();
+    }
 
     eng::HeadlessPlatform* headless = nullptr;
     std::unique_ptr<eng::Engine> engine;
@@ -88,10 +92,11 @@ TEST_F(HintButtonTest, HiddenAtCreation_ShownByTheEvent_SlidingInFromTheRight) {
     // Before the video, the offer says what it buys.
     const eng::Transform* offer = button->_hintButton->transform()->Find("Offer");
     ASSERT_TRUE(offer && offer->gameObject()->activeInHierarchy());
-    EXPECT_EQ(offer->gameObject()->GetComponent<eng::Text>()->GetText(), "Watch a video to see the way through this room");
+    EXPECT_EQ(offer->gameObject()->GetComponent<eng::Text>()->GetText(),
+              "Watch a video to see the way through this room");
     EXPECT_EQ(Slide()->anchoredPosition, glm::vec2(100.0f, 0.0f));
 
-    engine->RunFrames(15);  // half way: the default ease (quad out) has covered three quarters
+    engine->RunFrames(15); // half way: the default ease (quad out) has covered three quarters
     EXPECT_NEAR(Slide()->anchoredPosition.x, 25.0f, 3.0f);
     EXPECT_EQ(Slide()->anchoredPosition.y, 0.0f);
     engine->RunFrames(16);

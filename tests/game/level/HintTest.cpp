@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -139,7 +139,7 @@ TEST_P(HintWalkTest, ThreePoints_PauseOnTheMiddlePoint_IdleAndFacingTheWayItCame
     const float arrive = SecondsUntil([&] { return Near(FigurePosition(), {0, 2, 0}); });
     EXPECT_NEAR(arrive, 0.5f + (2.0f / 6.0f) / timeScale, kSlack);
 
-    engine->RunFrames(20);  // a third of a second into the pause
+    engine->RunFrames(20); // a third of a second into the pause
     EXPECT_TRUE(Near(FigurePosition(), {0, 2, 0}));
     EXPECT_FALSE(FigureAnimator().GetBool("isMoving"));
     EXPECT_FLOAT_EQ(FigureAnimator().GetFloat("xMovement"), 0.0f);
@@ -297,7 +297,8 @@ protected:
         // A catalogue of our own beside the game's maps, templates and sprites.
         assets = folder / "assets";
         std::filesystem::create_directories(assets / "hints");
-        std::filesystem::create_directory_symlink(std::filesystem::path(TD_ASSET_DIR) / "templates", assets / "templates");
+        std::filesystem::create_directory_symlink(std::filesystem::path(TD_ASSET_DIR) / "templates",
+                                                  assets / "templates");
         std::filesystem::create_directory_symlink(std::filesystem::path(TD_ASSET_DIR) / "levels", assets / "levels");
         std::filesystem::create_directory_symlink(std::filesystem::path(TD_ASSET_DIR) / "sprites", assets / "sprites");
         const nlohmann::json list = {
@@ -332,8 +333,8 @@ TEST_F(HintMapToolTest, LoadGameByLevel_BuildsTheLevel_WithTheCataloguesHintOrTh
         std::vector<glm::vec3> hint;
     };
     const Case cases[] = {
-        {1, {{1, 1, 0}, {5, 1, 0}, {5, 3, 0}}},  // the entry's own hint
-        {2, {{2, 2, 0}, {6, 2, 0}}},             // no hint in the entry: the tool's
+        {1, {{1, 1, 0}, {5, 1, 0}, {5, 3, 0}}}, // the entry's own hint
+        {2, {{2, 2, 0}, {6, 2, 0}}},            // no hint in the entry: the tool's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Template.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/level/GameDataManager.h"
 #include "game/level/LevelThemeDatabaseManager.h"
 #include "game/level/SoundManager.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "tests/support/GameFolder.h"
 
 namespace {
@@ -32,7 +32,9 @@ TEST(LevelThemeDatabaseTest, FromJson_KeepsWhatItCanRead_AndNamesEachFaultByItsK
             {{"Level", "two"}, {"LevelTemplate", "levels/tourist/Tourist2"}},
             {{"Level", 3}, {"LevelTemplate", "../outside"}},
             {{"Level", 4}, {"LevelTemplate", "levels/tourist/Tourist3"}, {"CoinAmount", 1.5}}}}}},
-        {"_levelDatabase", {{{"_levelData", json::array()}}, {{"_globalLight", 7}, {"_levelData", {{{"Level", 1}, {"LevelTemplate", "a"}, {"CoinAmount", 2}}}}}}}};
+        {"_levelDatabase",
+         {{{"_levelData", json::array()}},
+          {{"_globalLight", 7}, {"_levelData", {{{"Level", 1}, {"LevelTemplate", "a"}, {"CoinAmount", 2}}}}}}}};
     const LevelThemeDatabase database = LevelThemeDatabase::FromJson(catalogue, "LevelThemeDatabase.json");
 
     const auto& tourist = database.TouristLevelDatabase().LevelData();
@@ -58,10 +60,11 @@ class LevelThemeDatabaseManagerTest : public testsupport::GameFolderTest {
 protected:
     void SetUp() override {
         GameFolderTest::SetUp();
-        UseCatalogue({{"levels/tourist/Tourist1", "levels/tourist/Tourist2"}, {}, {}, "Tourist"},
-                     {{{"levels/theme0/Meadow1", "levels/theme0/Meadow2", "levels/theme0/Meadow3"}, {2, 1, 0}, {}, "Meadow"},
-                      {{"levels/theme1/Cave1"}, {2}, {}, ""},
-                      {{"levels/theme2/Forge1", "levels/theme2/Forge2"}, {}, {}, "Forge"}});
+        UseCatalogue(
+            {{"levels/tourist/Tourist1", "levels/tourist/Tourist2"}, {}, {}, "Tourist"},
+            {{{"levels/theme0/Meadow1", "levels/theme0/Meadow2", "levels/theme0/Meadow3"}, {2, 1, 0}, {}, "Meadow"},
+             {{"levels/theme1/Cave1"}, {2}, {}, ""},
+             {{"levels/theme2/Forge1", "levels/theme2/Forge2"}, {}, {}, "Forge"}});
     }
     LevelThemeDatabaseManager& Catalogue() { return LevelThemeDatabaseManager::instance(); }
 };
@@ -102,8 +105,8 @@ TEST_F(LevelThemeDatabaseManagerTest, TouristsUseTheTouristList_UntilTheyFinishI
 }
 
 TEST_F(LevelThemeDatabaseManagerTest, SettingTheCurrentThemeAgain_LeavesTheMusicPlaying) {
-    UseCatalogue({{"levels/tourist/Tourist1"}}, {{{"levels/theme0/Meadow1"}, {}, {}, "", "beep"},
-                                                 {{"levels/theme1/Cave1"}, {}, {}, "", ""}});
+    UseCatalogue({{"levels/tourist/Tourist1"}},
+                 {{{"levels/theme0/Meadow1"}, {}, {}, "", "beep"}, {{"levels/theme1/Cave1"}, {}, {}, "", ""}});
     eng::Engine engine(std::make_unique<eng::HeadlessPlatform>());
     eng::GameObject* go = eng::Instantiate("scene/SoundManager");
     ASSERT_NE(go, nullptr);

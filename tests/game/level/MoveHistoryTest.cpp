@@ -124,7 +124,7 @@ TEST_F(MoveHistoryTest, EachUndoInput_RestoresThePreviousRestStateExactly_DownTo
 TEST_F(MoveHistoryTest, ASwipeThatChangesNothing_IsNoMoveToUndo) {
     Steps("U");
     const game::RoomState afterUp = State();
-    Steps("U");  // against the wall
+    Steps("U"); // against the wall
     EXPECT_TRUE(State() == afterUp);
     EXPECT_EQ(History()->Moves(), 1);
     EXPECT_EQ(Steps("key:Z")["player"]["cell"], (ordered_json{1, 3}));
@@ -164,7 +164,8 @@ TEST_F(MoveHistoryFixture, TheSwipeIntoTheExit_IsCountedBeforeTheRoomLeaves) {
     game::Room* room = Room();
     EXPECT_EQ(Steps("D")["hud"]["par"], "1");
     Press(eng::KeyCode::RightArrow);
-    for (int frame = 0; frame < 600 && !room->hasReachedExit(); ++frame) session.engine().Frame(eng::Engine::kFixedStep);
+    for (int frame = 0; frame < 600 && !room->hasReachedExit(); ++frame)
+        session.engine().Frame(eng::Engine::kFixedStep);
     ASSERT_TRUE(room->hasReachedExit());
     session.engine().Frame(eng::Engine::kFixedStep);
     EXPECT_EQ(Label(), "2");

@@ -32,11 +32,9 @@ TEST_F(PixelCameraTest, Update_ScreenSizes_GiveWholeFactorImageAndCentredViewpor
         glm::ivec2 render;
         glm::ivec2 actual;
     } cases[] = {
-        {{2340, 1080}, 6, {390, 180}, {2340, 1080}},
-        {{1080, 2340}, 13, {83, 180}, {1079, 2340}},
-        {{1920, 1080}, 6, {320, 180}, {1920, 1080}},
-        {{1366, 768}, 4, {341, 180}, {1364, 720}},
-        {{640, 359}, 1, {640, 180}, {640, 180}},  // just under twice the height: factor 1
+        {{2340, 1080}, 6, {390, 180}, {2340, 1080}}, {{1080, 2340}, 13, {83, 180}, {1079, 2340}},
+        {{1920, 1080}, 6, {320, 180}, {1920, 1080}}, {{1366, 768}, 4, {341, 180}, {1364, 720}},
+        {{640, 359}, 1, {640, 180}, {640, 180}}, // just under twice the height: factor 1
     };
     for (const auto& c : cases) {
         headless->SetScreenSize(c.screen);

@@ -10,8 +10,8 @@
 
 #include "app/Solver.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
 #include "game/GameRegistration.h"
 #include "game/grid/ObjectManager.h"
 #include "game/level/Room.h"
@@ -39,8 +39,8 @@ std::string Difference(const RoomState& a, const RoomState& b) {
     const auto& y = b.words();
     size_t i = 0;
     while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
-    std::string text = "sizes " + std::to_string(x.size()) + "/" + std::to_string(y.size()) + ", first difference at word " +
-                       std::to_string(i) + ":";
+    std::string text = "sizes " + std::to_string(x.size()) + "/" + std::to_string(y.size()) +
+                       ", first difference at word " + std::to_string(i) + ":";
     for (size_t k = i; k < i + 6 && k < x.size(); ++k) text += " " + std::to_string(x[k]);
     text += " vs";
     for (size_t k = i; k < i + 6 && k < y.size(); ++k) text += " " + std::to_string(y[k]);
@@ -51,7 +51,7 @@ struct Edge {
     int from;
     Direction direction;
     Outcome outcome;
-    int to;  // -1 unless the swipe ended at rest
+    int to; // -1 unless the swipe ended at rest
 };
 
 // Every map with something of its own to keep: pushed and sunk blocks, taken coins and keys,
@@ -89,7 +89,8 @@ std::vector<std::string> AllMaps() {
     std::vector<std::string> maps;
     const std::filesystem::path root = std::filesystem::path(TD_ASSET_DIR) / "levels";
     for (const auto& file : std::filesystem::recursive_directory_iterator(root))
-        if (file.path().extension() == ".tmj") maps.push_back(std::filesystem::relative(file.path(), TD_ASSET_DIR).string());
+        if (file.path().extension() == ".tmj")
+            maps.push_back(std::filesystem::relative(file.path(), TD_ASSET_DIR).string());
     std::sort(maps.begin(), maps.end());
     return maps;
 }
@@ -129,9 +130,9 @@ void WalkFirstStates(const std::string& map) {
         const Outcome outcome = solver.Expand(states[edge->from], edge->direction, reached);
         ASSERT_EQ(outcome, edge->outcome) << "from state " << edge->from << " swiping " << int(edge->direction);
         if (outcome == Outcome::Rest) {
-            ASSERT_TRUE(reached == states[edge->to]) << "from state " << edge->from << " swiping "
-                                                     << int(edge->direction) << ": "
-                                                     << Difference(reached, states[edge->to]);
+            ASSERT_TRUE(reached == states[edge->to])
+                << "from state " << edge->from << " swiping " << int(edge->direction) << ": "
+                << Difference(reached, states[edge->to]);
             EXPECT_EQ(reached.Hash(), states[edge->to].Hash());
         }
     }

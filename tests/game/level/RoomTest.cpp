@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -67,8 +67,8 @@ public:
     }
     void OnLoad(std::int32_t level, bool isFirst) {
         timeline.push_back("load " + std::to_string(level) + (isFirst ? " anew" : " again"));
-        loads.push_back({level, isFirst, analytics ? analytics->Names() : std::vector<std::string>{},
-                         ads ? ads->shows.size() : 0});
+        loads.push_back(
+            {level, isFirst, analytics ? analytics->Names() : std::vector<std::string>{}, ads ? ads->shows.size() : 0});
         if (build) build(level, isFirst);
     }
     void OnHint(bool show) { timeline.push_back(show ? "hint shown" : "hint hidden"); }
@@ -208,7 +208,7 @@ TEST_F(RoomTest, EntranceRoads_DelayHintAndAdCheck) {
         bool isFirstLevel;
         bool canShowHint;
         float spawnAt;
-        bool hintShown;  // and the figure may move at once
+        bool hintShown; // and the figure may move at once
         bool adCheck;
     };
     const Case cases[] = {
@@ -247,11 +247,11 @@ TEST_F(RoomTest, EntranceRoads_DelayHintAndAdCheck) {
 TEST_F(RoomTest, EndLevel_SlidesOutReportsThenAsksForTheNextLevel) {
     ads->results.assign(1, eng::ShowResult::Finished);
     game::GameDataManager::instance().PassLevel(5);
-    game::GameDataManager::instance().FinishLevel(3, 5, 2);  // an earlier attempt's record
+    game::GameDataManager::instance().FinishLevel(3, 5, 2); // an earlier attempt's record
     eng::Ref<Room> room = MakeRoom("Level_05");
     room->SetLevelList(3);
     room->Initiliaze(true, 5, false);
-    Seconds(4.1f);  // spawned and walked in
+    Seconds(4.1f); // spawned and walked in
     eng::Ref<game::PlayerMovement> figure = Figure(room.Get());
     ASSERT_TRUE(figure);
     headless->PressKey(eng::KeyCode::RightArrow);
@@ -304,10 +304,10 @@ TEST_F(RoomTest, LoadRequests_EndAtOnceOrSlideOutWithoutAskingForMore) {
         bool slidesOut;
     };
     const Case cases[] = {
-        {5, false, false},  // restart or respawn
+        {5, false, false}, // restart or respawn
         {8, false, false},
-        {5, true, false},   // the level being played, chosen again
-        {8, true, true},    // another level
+        {5, true, false}, // the level being played, chosen again
+        {8, true, true},  // another level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " anew " << c.isFirst);
@@ -336,9 +336,9 @@ TEST_F(RoomTest, LoadRequests_EndAtOnceOrSlideOutWithoutAskingForMore) {
             EXPECT_FALSE(room);
             EXPECT_FALSE(figure);
         }
-        EXPECT_EQ(probe->timeline, (std::vector<std::string>{
-                                       "load " + std::to_string(c.level) + (c.isFirst ? " anew" : " again"),
-                                       "load 9 anew"}))
+        EXPECT_EQ(probe->timeline,
+                  (std::vector<std::string>{"load " + std::to_string(c.level) + (c.isFirst ? " anew" : " again"),
+                                            "load 9 anew"}))
             << "no next level asked for, no hint button hidden";
         EXPECT_EQ(Reports(" LevelProgression"), 0u);
         EXPECT_EQ(ads->shows.size(), 0u) << "no ad check";
@@ -386,7 +386,7 @@ TEST_F(RoomTest, RestartDuringTheWalkIn_RemovesRoomAndFigureCleanly) {
     eng::Ref<eng::GameObject> figure = room->player();
     ASSERT_TRUE(figure);
     Raise(5, false);
-    Seconds(1.0f);  // past the walk-in's end: nothing may reach the gone figure
+    Seconds(1.0f); // past the walk-in's end: nothing may reach the gone figure
     EXPECT_FALSE(room);
     EXPECT_FALSE(figure);
 }
@@ -420,7 +420,7 @@ TEST_F(RoomTest, Exit_NextRoomIsBuiltAfterTheSlideOut_AndItsFigureComesFiveSecon
     ASSERT_EQ(built.size(), 1u);
     EXPECT_FALSE(room);
     EXPECT_EQ(built[0]->level(), 6);
-    Seconds(2.8f);  // 4.85 s after the exit
+    Seconds(2.8f); // 4.85 s after the exit
     EXPECT_EQ(built[0]->player(), nullptr);
     Seconds(0.2f);
     EXPECT_NE(built[0]->player(), nullptr);
@@ -429,8 +429,8 @@ TEST_F(RoomTest, Exit_NextRoomIsBuiltAfterTheSlideOut_AndItsFigureComesFiveSecon
 TEST_F(RoomTest, AnotherLevelChosen_BothRoomsSlideAtOnce) {
     std::vector<eng::Ref<Room>> built;
     probe->build = [&](std::int32_t level, bool isFirst) {
-        Room* next = MakeRoom("Level_" + std::to_string(level),
-                              {{"introDirection", {-1.0f, 0.0f}}, {"introDistance", 10.0f}});
+        Room* next =
+            MakeRoom("Level_" + std::to_string(level), {{"introDirection", {-1.0f, 0.0f}}, {"introDistance", 10.0f}});
         next->Initiliaze(isFirst, level, false);
         built.emplace_back(next);
     };
@@ -449,9 +449,7 @@ TEST_F(RoomTest, AnotherLevelChosen_BothRoomsSlideAtOnce) {
 }
 
 TEST_F(RoomTest, Respawn_RebuildsInPlace_WithTheHintOnOffer) {
-    probe->build = [&](std::int32_t level, bool isFirst) {
-        MakeRoom()->Initiliaze(isFirst, level, true);
-    };
+    probe->build = [&](std::int32_t level, bool isFirst) { MakeRoom()->Initiliaze(isFirst, level, true); };
     eng::Ref<Room> room = MakeRoom();
     room->Initiliaze(true, 5, true);
     Seconds(3.1f);
@@ -471,7 +469,7 @@ TEST_F(RoomTest, Initiliaze_TakesTheFirstEntranceDoor_AndPlacesTheCameraWithTheR
     eng::GameObject* cameraObject = eng::GameObject::Create("Main Camera");
     cameraObject->transform()->SetPosition({1.0f, 2.0f, -10.0f});
     cameraObject->AddComponent<game::MainCameraManager>();
-    cameraObject->transform()->SetPosition({40.0f, 40.0f, -10.0f});  // where the last level left it
+    cameraObject->transform()->SetPosition({40.0f, 40.0f, -10.0f}); // where the last level left it
 
     eng::Ref<Room> room = MakeRoom("Level_05", {{"_cameraOffsetPosition", {0.5f, -1.0f, 0.0f}}});
     ASSERT_FALSE(room->entrance);
@@ -541,12 +539,12 @@ TEST_F(RoomTest, RoomMap_PropertiesSetTheRoom_AndTheExitEndsTheLevel) {
     Seconds(0.2f);
     eng::Ref<game::PlayerMovement> figure = Figure(room.Get());
     ASSERT_TRUE(figure);
-    Seconds(1.0f);  // the walk-in
+    Seconds(1.0f); // the walk-in
     ASSERT_TRUE(figure->CanMove);
     EXPECT_EQ(glm::vec2(figure->transform()->position()), glm::vec2(1.5f, 1.5f));
 
     headless->PressKey(eng::KeyCode::RightArrow);
-    Seconds(2.1f);  // slides cell by cell to the one before the exit, which ends the level
+    Seconds(2.1f); // slides cell by cell to the one before the exit, which ends the level
     EXPECT_EQ(figure->transform()->position().x, 4.5f);
     EXPECT_EQ(Reports(" LevelData"), 1u);
     EXPECT_TRUE(probe->loads.empty());

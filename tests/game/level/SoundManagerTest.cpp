@@ -48,7 +48,8 @@ protected:
         manager->bgm = music;
         effects.clear();
         for (int i = 0; i < effectPlayers; ++i) {
-            effects.push_back(eng::GameObject::Create("Sfx" + std::to_string(i), go->transform())->AddComponent<AudioSource>());
+            effects.push_back(
+                eng::GameObject::Create("Sfx" + std::to_string(i), go->transform())->AddComponent<AudioSource>());
             manager->sfxPlayers.emplace_back(effects.back());
         }
         go->SetActive(true);
@@ -152,7 +153,7 @@ TEST_F(SoundManagerTest, PlayBackGroundMusic_SameClipAgain_RestartsFromTheBeginn
 TEST_F(SoundManagerTest, PlaySoundEffect_GoesToTheFirstIdlePlayerOrIsDropped) {
     const struct {
         std::array<bool, 3> busy;
-        int expected;  // -1: dropped
+        int expected; // -1: dropped
     } cases[] = {
         {{false, false, false}, 0}, {{true, false, false}, 1}, {{true, true, false}, 2},
         {{false, true, true}, 0},   {{true, true, true}, -1},
@@ -167,7 +168,8 @@ TEST_F(SoundManagerTest, PlaySoundEffect_GoesToTheFirstIdlePlayerOrIsDropped) {
         manager->PlaySoundEffect(blip.get(), 0.25f);
         for (int i = 0; i < 3; ++i) {
             const bool chosen = i == c.expected;
-            EXPECT_EQ(effects[i]->clip(), chosen ? blip.get() : long1.get()) << "case " << c.expected << ", player " << i;
+            EXPECT_EQ(effects[i]->clip(), chosen ? blip.get() : long1.get())
+                << "case " << c.expected << ", player " << i;
             EXPECT_EQ(effects[i]->IsPlaying(), c.busy[i] || chosen) << "case " << c.expected << ", player " << i;
             if (chosen) {
                 EXPECT_FLOAT_EQ(effects[i]->volume(), 0.25f);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +35,8 @@ protected:
 
     // Each level list with the name the test reports it by.
     std::vector<std::pair<std::string, const game::LevelDatabase*>> Lists(const game::LevelThemeDatabase& catalogue) {
-        std::vector<std::pair<std::string, const game::LevelDatabase*>> lists = {{"tourist", &catalogue.TouristLevelDatabase()}};
+        std::vector<std::pair<std::string, const game::LevelDatabase*>> lists = {
+            {"tourist", &catalogue.TouristLevelDatabase()}};
         for (size_t i = 0; i < catalogue.LevelDatabase().size(); ++i)
             lists.emplace_back("theme " + std::to_string(i), &catalogue.LevelDatabase()[i]);
         return lists;
@@ -75,18 +76,22 @@ TEST_F(StarterCatalogueTest, EveryRoomLoadsCleanly_AndHoldsTheCoinsItsEntryAnnou
                 ++hints;
                 const std::vector<glm::vec3>& path = entry.HintData->HintPosition();
                 ASSERT_GE(path.size(), 2u);
-                EXPECT_EQ(glm::vec2(path.front()), glm::vec2(start->point->position())) << "starts where the figure does";
+                EXPECT_EQ(glm::vec2(path.front()), glm::vec2(start->point->position()))
+                    << "starts where the figure does";
                 // Two equal stops are a pause: a swipe that bumps a door, chest, block or the exit.
                 for (size_t i = 1; i < path.size(); ++i)
-                    EXPECT_TRUE(path[i].x == path[i - 1].x || path[i].y == path[i - 1].y) << "segment " << i << " is a slide";
+                    EXPECT_TRUE(path[i].x == path[i - 1].x || path[i].y == path[i - 1].y)
+                        << "segment " << i << " is a slide";
                 // The last slide ends on the exit, or in front of an exit set in the wall; a last
                 // pause bumps into one beside the figure.
                 const glm::vec2 exit(room->GetComponentInChildren<game::Exit>(true)->transform()->position());
                 const glm::vec2 last = glm::vec2(path.back()) - glm::vec2(path[path.size() - 2]);
                 const glm::vec2 end(path.back());
                 const glm::vec2 apart = glm::abs(exit - end);
-                EXPECT_TRUE(end == exit || (last != glm::vec2(0.0f) ? end + glm::sign(last) == exit : apart.x + apart.y == 1.0f))
-                    << "ends at (" << end.x << ", " << end.y << "), the exit is at (" << exit.x << ", " << exit.y << ")";
+                EXPECT_TRUE(end == exit ||
+                            (last != glm::vec2(0.0f) ? end + glm::sign(last) == exit : apart.x + apart.y == 1.0f))
+                    << "ends at (" << end.x << ", " << end.y << "), the exit is at (" << exit.x << ", " << exit.y
+                    << ")";
             }
             eng::Engine::Current().DestroyImmediate(room->gameObject());
         }

@@ -53,18 +53,9 @@ void Draw(Drawn& d, const std::vector<std::string>& rows) {
     d.built = d.room.Finish(start, d.error);
 }
 
-const std::vector<std::string> kTenByTen = {"############",
-                                             "#S...#.....#",
-                                             "#..#....#..#",
-                                             "#....B.....#",
-                                             "#.#.....#..#",
-                                             "#....#..B..#",
-                                             "#..#.......#",
-                                             "#.....#..#.#",
-                                             "#.B........#",
-                                             "#...#...#..#",
-                                             "#.........E#",
-                                             "############"};
+const std::vector<std::string> kTenByTen = {"############", "#S...#.....#", "#..#....#..#", "#....B.....#",
+                                            "#.#.....#..#", "#....#..B..#", "#..#.......#", "#.....#..#.#",
+                                            "#.B........#", "#...#...#..#", "#.........E#", "############"};
 
 model::Work After(const model::Room& room, const model::State& s) {
     model::Work w;
@@ -78,7 +69,7 @@ TEST(RoomModelTest, ASwipeSlidesToTheWall_LavaKills_AndTwentyPassesEndAnyRun) {
         std::vector<std::string> rows;
         model::Dir dir;
         model::Outcome outcome;
-        int x;  // where the figure rests
+        int x; // where the figure rests
     };
     const std::string longRow = "#S" + std::string(30, '.') + "#";
     const Case cases[] = {
@@ -86,8 +77,11 @@ TEST(RoomModelTest, ASwipeSlidesToTheWall_LavaKills_AndTwentyPassesEndAnyRun) {
         {"into lava", {"######", "#S.~.#", "######"}, model::Dir::Right, model::Outcome::Dead, 3},
         {"a bump", {"###", "#S#", "###"}, model::Dir::Right, model::Outcome::Rest, 1},
         // Twenty passes of one cell each, then the plan ends wherever it is.
-        {"twenty passes", {std::string(longRow.size(), '#'), longRow, std::string(longRow.size(), '#')},
-         model::Dir::Right, model::Outcome::Rest, 21},
+        {"twenty passes",
+         {std::string(longRow.size(), '#'), longRow, std::string(longRow.size(), '#')},
+         model::Dir::Right,
+         model::Outcome::Rest,
+         21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,13 +98,11 @@ TEST(RoomModelTest, ASwipeSlidesToTheWall_LavaKills_AndTwentyPassesEndAnyRun) {
 
 TEST(RoomModelTest, APushedBlockSlidesOneCell_SinksIntoLava_AndStopsAtAWall) {
     Drawn d;
-    Draw(d, {"#######",
-             "#SB.~.#",
-             "#######"});
+    Draw(d, {"#######", "#SB.~.#", "#######"});
     ASSERT_TRUE(d.built) << d.error;
     model::State s1, s2, s3;
     ASSERT_EQ(d.room.Next(d.room.start(), model::Dir::Right, s1), model::Outcome::Rest);
-    EXPECT_EQ(After(d.room, s1).objects[0].x, 3);  // one cell on; the figure stays
+    EXPECT_EQ(After(d.room, s1).objects[0].x, 3); // one cell on; the figure stays
     EXPECT_EQ(After(d.room, s1).x, 1);
     ASSERT_EQ(d.room.Next(s1, model::Dir::Right, s2), model::Outcome::Rest);
     const model::Work sunk = After(d.room, s2);

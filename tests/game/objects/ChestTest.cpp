@@ -96,7 +96,7 @@ TEST_F(ChestTest, FirstHitThrowsTheTreasureDownOntoTheFigureOnlyFromBelow) {
         EXPECT_EQ(opened.count, 1);
         EXPECT_EQ(chest.mySpriteRenderer->sprite.Get(), openSprite.get());
         EXPECT_EQ(Lines(log, c.pickedUp ? "True" : "False"), 1);
-        Seconds(1.5f);  // the throw takes a second
+        Seconds(1.5f); // the throw takes a second
 
         const glm::vec2 below = room.Center(2, 1);
         auto* thrown = dynamic_cast<Key*>(room.objects().GetObject(below, 0));
@@ -150,7 +150,7 @@ TEST_F(ChestTest, SecondHitClosesAndShakesButReleasesNothing) {
     Seconds(1.5f);
     const size_t registered = room.objects().objects().size();
 
-    SwipeAndSettle(Direction::Right);  // against the chest again
+    SwipeAndSettle(Direction::Right); // against the chest again
     EXPECT_EQ(closed.count, 1);
     EXPECT_EQ(chest.mySpriteRenderer->sprite.Get(), closedSprite.get());
     engine->RunFrames(5);
@@ -164,12 +164,14 @@ TEST_F(ChestTest, SecondHitClosesAndShakesButReleasesNothing) {
 TEST_F(ChestTest, MissingTreasureOrShakeIsLoggedOnceAndSkipped) {
     struct Case {
         const char* what;
-        const char* treasureName;  // null: none
+        const char* treasureName; // null: none
         bool withShake;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"neither", nullptr, false,
+        {"neither",
+         nullptr,
+         false,
          {"Chest has no ShakeObject (object 'C_2_2')", "Chest has no treasure (object 'C_2_2')"}},
         {"not a collectible", "fx/Dust", true, {"Chest treasure is not a Collectible (object 'C_2_2')"}},
     };

@@ -27,9 +27,7 @@ namespace {
 // Remembers where the figure was when each coin came in.
 std::vector<glm::vec2> g_coinsAt;
 PlayerMovement* g_player = nullptr;
-void OnGainCoin() {
-    g_coinsAt.push_back(g_player ? glm::vec2(g_player->transform()->position()) : glm::vec2(-1.0f));
-}
+void OnGainCoin() { g_coinsAt.push_back(g_player ? glm::vec2(g_player->transform()->position()) : glm::vec2(-1.0f)); }
 
 class CollectibleTest : public testsupport::PlayerTest {
 protected:
@@ -64,7 +62,7 @@ TEST_F(CollectibleTest, FigurePassingOverCollectsTheCoinAndTheKeyOnTheirCells) {
     g_player = &Spawn(0, 0);
 
     Swipe(Direction::Right);
-    Seconds(3.1f);  // five steps, then the key icon's half second behind the last turn
+    Seconds(3.1f); // five steps, then the key icon's half second behind the last turn
     EXPECT_EQ(Position(), room.Center(4, 0));
     EXPECT_EQ(g_coinsAt, std::vector<glm::vec2>{room.Center(2, 0)}) << "hit on arrival at its cell";
     EXPECT_EQ(player->inventory, std::vector<CollectibleType>{CollectibleType::Key});
@@ -134,7 +132,7 @@ TEST_F(CollectibleTest, ThrowNeverLandsInLavaByAccidentButBurnsWhenThrownIntoIt)
         sketch.objects().GetInteractables();
 
         coin->Move({1.0f, 0.0f}, 0.0f, &sketch.Container(0), false, nullptr, c.inLava);
-        Seconds(1.4f);  // the flight, then the settling shake
+        Seconds(1.4f); // the flight, then the settling shake
         ASSERT_TRUE(coin);
         EXPECT_EQ(glm::vec2(coin->transform()->position()), sketch.Center(c.landingX, 0));
         EXPECT_EQ(coin->visual->activeSelf(), !c.burns);
@@ -170,7 +168,6 @@ TEST_F(CollectibleTest, ThrowOffFloorZeroStaysOnFloorZeroAndSaysWhere) {
     room.objects().GetInteractables();
     EXPECT_EQ(coin->CurrentFloor, 0);
 }
-
 
 class CollectiblesMapTest : public CollectibleTest {};
 

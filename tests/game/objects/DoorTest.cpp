@@ -130,7 +130,7 @@ TEST_F(DoorTest, LockedDoor_BlocksWhileLockedAndPassesOnceToggledWithoutEvents) 
     SwipeAndSettle(Direction::Right);
     EXPECT_EQ(Position(), room.Center(1, 0));
 
-    door->ToggleLock();  // as a floor button would; the door has no onOpen wired
+    door->ToggleLock(); // as a floor button would; the door has no onOpen wired
     EXPECT_FALSE(door->_isLocked);
     EXPECT_FALSE(door->door->activeSelf());
     SwipeAndSettle(Direction::Right);
@@ -150,7 +150,7 @@ TEST_F(DoorTest, KeyLockedDoor_SpendsEveryCarriedKeyAndOpensWithAny) {
         EventTally& opened = EventTally::On(door->onOpenDoor, "Opened");
         EventTally& closed = EventTally::On(door->onCloseDoor, "Closed");
         EventTally& bumped = EventTally::On(door->onInteract, "Bumped");
-        Spawn(0, 0);  // one frame: the door's first frame sets its look
+        Spawn(0, 0); // one frame: the door's first frame sets its look
         EXPECT_EQ(closed.count, 1);
         EXPECT_FALSE(door->openDoor->activeSelf());
         EXPECT_TRUE(door->closedDoor->activeSelf());

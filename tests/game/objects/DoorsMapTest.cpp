@@ -139,7 +139,7 @@ TEST_F(DoorsMapTest, WalkInThroughTheDoorToTheChestsKeyAndThroughTheKeyDoor) {
     }
     EXPECT_EQ(door->PlayerState(), PlayerState::Alive);
 
-    Seconds(1.5f);  // the key flies down onto the figure
+    Seconds(1.5f); // the key flies down onto the figure
     EXPECT_EQ(player->inventory, std::vector<CollectibleType>{CollectibleType::Key});
     EXPECT_TRUE(player->_keyObject->activeSelf());
 

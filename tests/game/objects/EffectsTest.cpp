@@ -79,10 +79,10 @@ TEST_F(EffectsTest, HitEffect_ANewHitRestartsTheHideDelay) {
     effect->_onHideEffectEvent.Add(hidden, "Bump");
     effect->_delayHideDuration = 1.0f;
 
-    effect->HitEffect({1, 0});  // no root: only the events
+    effect->HitEffect({1, 0}); // no root: only the events
     Seconds(0.6f);
     effect->HitEffect({1, 0});
-    Seconds(0.6f);  // the first hide would have been due by now
+    Seconds(0.6f); // the first hide would have been due by now
     EXPECT_EQ(shown->count, 2);
     EXPECT_EQ(hidden->count, 0);
     Seconds(0.5f);

@@ -48,7 +48,7 @@ protected:
 TEST_F(ExitTest, HitInARoom_EndsTheLevelWithoutATurnOrAnEffect) {
     room.Floor({".E"}).Build();
     Room* level = room.root().AddComponent<Room>();
-    Spawn(0, 0);  // the exit finds its room before its first frame
+    Spawn(0, 0); // the exit finds its room before its first frame
     auto& exit = *static_cast<Exit*>(room.Find('E'));
     EXPECT_EQ(exit.room.Get(), level);
     const int number = level->level();
@@ -62,7 +62,7 @@ TEST_F(ExitTest, HitInARoom_EndsTheLevelWithoutATurnOrAnEffect) {
     EXPECT_GT(level->transform()->position().y, 0.0f) << "the room slides out";
     EXPECT_TRUE(Loads().empty());
 
-    Seconds(2.0f);  // the slide-out; then the room asks for the next level and goes
+    Seconds(2.0f); // the slide-out; then the room asks for the next level and goes
     EXPECT_EQ(Loads(), (std::vector<std::pair<int, bool>>{{number + 1, true}}));
 }
 

@@ -54,9 +54,21 @@ TEST_F(FenceTest, AnswersBySideAndDirection) {
     using enum Walk;
     const std::vector<Row> rows = {
         {DirectionType::UP, {0, -1}, {false, true, false, false}, {false, true, false, false}, {No, First, Yes, Yes}},
-        {DirectionType::DOWN, {0, 1}, {false, false, false, false}, {false, false, false, false}, {First, No, Yes, Yes}},
-        {DirectionType::LEFT, {1, 0}, {false, false, false, false}, {false, false, false, false}, {Yes, Yes, No, First}},
-        {DirectionType::RIGHT, {-1, 0}, {false, false, true, false}, {false, false, true, false}, {Yes, Yes, First, No}},
+        {DirectionType::DOWN,
+         {0, 1},
+         {false, false, false, false},
+         {false, false, false, false},
+         {First, No, Yes, Yes}},
+        {DirectionType::LEFT,
+         {1, 0},
+         {false, false, false, false},
+         {false, false, false, false},
+         {Yes, Yes, No, First}},
+        {DirectionType::RIGHT,
+         {-1, 0},
+         {false, false, true, false},
+         {false, false, true, false},
+         {Yes, Yes, First, No}},
         {DirectionType::NONE, {0, 0}, {false, false, false, false}, {true, true, true, true}, {Yes, Yes, Yes, Yes}},
     };
     eng::GameObject* otherObject = eng::GameObject::Create("Other");
@@ -88,9 +100,9 @@ TEST_F(FenceTest, GetPlayerMove_IsStuckAndStopsBeforeTheCellOnlyAgainstTheFenced
         glm::vec2 target;
     };
     const std::vector<Case> cases = {
-        {DirectionType::UP, kDown, {2.5f, 4.5f}},   {DirectionType::UP, kUp, {2.5f, 3.5f}},
+        {DirectionType::UP, kDown, {2.5f, 4.5f}},    {DirectionType::UP, kUp, {2.5f, 3.5f}},
         {DirectionType::RIGHT, kLeft, {3.5f, 3.5f}}, {DirectionType::RIGHT, kRight, {2.5f, 3.5f}},
-        {DirectionType::DOWN, kUp, {2.5f, 3.5f}},   {DirectionType::LEFT, kRight, {2.5f, 3.5f}},
+        {DirectionType::DOWN, kUp, {2.5f, 3.5f}},    {DirectionType::LEFT, kRight, {2.5f, 3.5f}},
     };
     for (const Case& c : cases) {
         Fence* fence = MakeFence(c.type);
@@ -130,7 +142,7 @@ struct WalkCase {
     const char* what;
     DirectionType type;
     bool row;
-    int start;  // along the column or the row
+    int start; // along the column or the row
     Direction swipe;
     int end;
 };
@@ -203,11 +215,14 @@ class FenceLinkTest : public testsupport::PlayerTest {};
 TEST_F(FenceLinkTest, NoneFenceHandsTheCellOnToItsLinkedCoin) {
     room.Floor({"#.F..#"}).Letter('F', FenceOf(DirectionType::NONE)).Build();
     auto* fence = static_cast<Fence*>(room.Find('F'));
-    auto* coin = static_cast<Coins*>(room.Place(2, 0, 0, [](eng::GameObject& o) {
-        auto* c = o.AddComponent<Coins>();
-        c->playerState = PlayerState::Alive;
-        return c;
-    }, "Coin"));
+    auto* coin = static_cast<Coins*>(room.Place(
+        2, 0, 0,
+        [](eng::GameObject& o) {
+            auto* c = o.AddComponent<Coins>();
+            c->playerState = PlayerState::Alive;
+            return c;
+        },
+        "Coin"));
     fence->_otherInteractableObject = coin;
     eng::Ref<Coins> coinRef(coin);
     g_coins = 0;
@@ -224,7 +239,6 @@ TEST_F(FenceLinkTest, NoneFenceHandsTheCellOnToItsLinkedCoin) {
     EXPECT_FALSE(coinRef);
     TSingleton<EventManager>::instance().RemoveEventListener(EventDefineEnum::GainCoin, &OnGainCoin);
 }
-
 
 class FencesMapTest : public testsupport::PlayerTest {
 protected:

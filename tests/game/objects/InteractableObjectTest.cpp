@@ -118,7 +118,7 @@ TEST_F(InteractableObjectTest, HitReaction_RaisesTheTurnRunsTheEventClearsTheFla
             object->Interact({1, 0}, player);
         else
             object->Interact({1, 0}, player, CollectibleType::Key);
-        EXPECT_EQ(player->MoveFirstStep, 1);  // the next plan starts a cell ahead
+        EXPECT_EQ(player->MoveFirstStep, 1); // the next plan starts a cell ahead
         EXPECT_EQ(g_turns, 1);
         EXPECT_EQ(wired->count, 1);
         EXPECT_FALSE(object->IsTriggered());

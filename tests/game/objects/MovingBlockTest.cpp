@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,7 @@ namespace {
 // What one push did, frame by frame.
 struct PushRecord {
     int gateClosedFrames = 0;
-    int gateOpenings = 0;  // closed -> open transitions seen between frames
+    int gateOpenings = 0; // closed -> open transitions seen between frames
     bool visualLifted = false;
 };
 
@@ -90,7 +90,7 @@ protected:
 struct PushCase {
     const char* name;
     const char* row;
-    int endX;        // where the pushed block ends
+    int endX; // where the pushed block ends
     bool moves;
 };
 // Test listings show the case by its name.
@@ -133,7 +133,7 @@ TEST_F(MovingBlockTest, PushIntoLava_HopsSinksAndLeavesARegisteredSinkPad) {
 
     Swipe(Direction::Right);
     const PushRecord record = RunPush(block.Get());
-    engine->RunFrames(2);  // the registry's refresh
+    engine->RunFrames(2); // the registry's refresh
 
     EXPECT_TRUE(record.visualLifted);
     EXPECT_EQ(lava->count, 1);
@@ -186,8 +186,8 @@ TEST_F(MovingBlockTest, SinkPadChain_HopsEachPadAndHoldsInputUntilTheLastMove) {
 }
 
 TEST_F(MovingBlockTest, ChainEndingInAFall_MovesTheBlockToTheFloorBelow) {
-    room.Floor({"    ", "...."});  // floor 0
-    room.Floor({".BS ", "    "});  // floor 1
+    room.Floor({"    ", "...."}); // floor 0
+    room.Floor({".BS ", "    "}); // floor 1
     room.Build();
     Spawn(0, 1, 1);
     MovingBlock& block = BlockAt();
@@ -205,7 +205,7 @@ TEST_F(MovingBlockTest, ChainEndingInAFall_MovesTheBlockToTheFloorBelow) {
     EXPECT_EQ(block.sortingGroup->sortingOrder, 0);
     EXPECT_EQ(turns.count(), 1);
 
-    engine->RunFrames(2);  // the registry collects again
+    engine->RunFrames(2); // the registry collects again
     EXPECT_EQ(room.objects().GetObject(room.Center(3, 0), 0), &block);
     EXPECT_EQ(room.objects().GetObject(room.Center(3, 0), 1), nullptr);
     EXPECT_EQ(block.sortingGroup->sortingOrder, 0) << "the collection keeps a fallen block's order";

@@ -73,7 +73,7 @@ TEST_F(ObjectLookTest, BlockShowsThePushOnlyWhileItMoves) {
     EXPECT_EQ(Shown(block), "objects/block");
     SpawnFigure(1, 1);
     Swipe(Direction::Right);
-    Seconds(0.5f);  // the figure's step up to the block
+    Seconds(0.5f); // the figure's step up to the block
     engine->RunFrames(1);
     ASSERT_TRUE(block.IsMoving());
     EXPECT_EQ(block.animator->currentState(), "Push");
@@ -90,7 +90,7 @@ TEST_F(ObjectLookTest, ExitShowsTheFigureWalkingOutWhereItStood) {
     ASSERT_TRUE(exit.walkOut);
     EXPECT_FALSE(exit.walkOut->activeSelf());
     SpawnFigure(1, 1);
-    Swipe(Direction::Right);  // over the button, which opens the gate
+    Swipe(Direction::Right); // over the button, which opens the gate
     Seconds(2.5f);
     Swipe(Direction::Right);
     while (player->gameObject()->activeSelf() && eng::Time::frameCount() < 2000) engine->RunFrames(1);

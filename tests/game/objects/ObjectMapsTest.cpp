@@ -55,11 +55,11 @@ TEST_F(ObjectMapsTest, Blocks_PushIntoLavaThenCrossThePad) {
     EXPECT_EQ(block->InteractableType, InteractableType::PushableBlock);
     SpawnFigure(1, 1);
 
-    Swipe(Direction::Right);  // one cell on
+    Swipe(Direction::Right); // one cell on
     Seconds(1.2f);
     EXPECT_EQ(glm::vec2(block->transform()->position()), Cell(3, 1));
 
-    Swipe(Direction::Right);  // the figure follows and pushes it into the lava
+    Swipe(Direction::Right); // the figure follows and pushes it into the lava
     Seconds(1.8f);
     EXPECT_FALSE(block);
     EXPECT_EQ(Position(), Cell(2, 1));
@@ -130,7 +130,8 @@ TEST_F(ObjectMapsTest, Devices_TorchAndSwitch) {
     Load("levels/test/devices");
     auto& torch = Object<WallTorch>("Torch");
     auto& lever = Object<SwitchButton>("Switch");
-    EXPECT_EQ(lever.mySpriteRenderer.Get(), Find("Objects/Objects0/Switch/Visual")->GetComponent<eng::SpriteRenderer>());
+    EXPECT_EQ(lever.mySpriteRenderer.Get(),
+              Find("Objects/Objects0/Switch/Visual")->GetComponent<eng::SpriteRenderer>());
     SpawnFigure(3, 3);
 
     Swipe(Direction::Up);

@@ -32,7 +32,8 @@ TEST_F(PlayEffectWhenDestroyTest, Death_FiresOnlyForItsConfiguredReason) {
         effect->_deathReason = c.configured;
         effect->_onDeath.Add(eng::Ref<eng::Object>(burnFx), "SetActive", true);
         effect->Death(c.reason);
-        EXPECT_EQ(burnFx->activeSelf(), c.fires) << static_cast<int>(c.configured) << " / " << static_cast<int>(c.reason);
+        EXPECT_EQ(burnFx->activeSelf(), c.fires)
+            << static_cast<int>(c.configured) << " / " << static_cast<int>(c.reason);
     }
 }
 

@@ -43,7 +43,7 @@ TEST_F(SinkPadTest, FigureCrossingThePad_TakesItOutOfTheRegistrySoTheLavaCountsA
     EXPECT_EQ(plan[0].ObjectToHit.Get(), &pad) << "the pad covers the lava";
     EXPECT_EQ(plan[0].PlayerState, PlayerState::Alive);
 
-    Seconds(0.55f);  // the step onto the pad is done and the pad was hit
+    Seconds(0.55f); // the step onto the pad is done and the pad was hit
     EXPECT_EQ(interacted.count, 1);
     EXPECT_EQ(turns.count(), 0) << "no base hit reaction";
     EXPECT_EQ(room.objects().GetObject(room.Center(1, 0), 0), nullptr);

@@ -45,9 +45,9 @@ TEST_F(StairsTest, Step_FloorFollowsTheDirection_AndTheStairsMoveToFloorZero) {
         int floor;
     };
     const std::vector<Case> cases = {
-        {{0, 1}, 2},   // along: the target floor
-        {{0, -1}, 1},  // against: the floor they were collected on
-        {{1, 0}, 0},   // sideways: floor 0, not their own
+        {{0, 1}, 2},  // along: the target floor
+        {{0, -1}, 1}, // against: the floor they were collected on
+        {{1, 0}, 0},  // sideways: floor 0, not their own
         {{-1, 0}, 0},
     };
     for (const Case& c : cases) {

@@ -73,7 +73,7 @@ TEST_F(TableObjectTest, HitThrowsTheItemAheadOrSidewaysPastWalls) {
         table->Interact(c.hit, nullptr);
         EXPECT_FALSE(table->currentItem) << "the table is empty for good";
         EXPECT_EQ(coin->transform()->parent(), &sketch.Container(0)) << "back on the floor at once";
-        Seconds(1.4f);  // the flight, then the settling shake
+        Seconds(1.4f); // the flight, then the settling shake
         EXPECT_EQ(glm::vec2(coin->transform()->position()), sketch.Center(c.landing.x, c.landing.y));
         EXPECT_EQ(sketch.objects().GetObject(sketch.Center(c.landing.x, c.landing.y), 0), coin.Get())
             << "the registry has collected it where it landed";

@@ -43,13 +43,14 @@ using namespace game;
 
 namespace {
 
-constexpr float kHalfSecond = 0.5f;  // exact in binary: times below stay exact too
+constexpr float kHalfSecond = 0.5f; // exact in binary: times below stay exact too
 
 // A template made from JSON text, as Resources would make it from a file.
 std::unique_ptr<eng::TemplateAsset> MakeTemplate(const std::string& name, const char* json) {
     std::string error;
     const std::string source = "templates/" + name + ".json";
-    std::shared_ptr<eng::Blueprint> blueprint = eng::Blueprint::ParseTemplate(nlohmann::json::parse(json), source, error);
+    std::shared_ptr<eng::Blueprint> blueprint =
+        eng::Blueprint::ParseTemplate(nlohmann::json::parse(json), source, error);
     EXPECT_TRUE(blueprint) << error;
     return std::make_unique<eng::TemplateAsset>(name, source, blueprint);
 }
@@ -89,7 +90,7 @@ TEST_F(VisualEffectsTest, Effect_LivesUntilTheFirstFrameAfterItsLifetime) {
     ASSERT_EQ(eng::Time::time(), 10.0f);
     struct Case {
         float lifetime;
-        int framesAlive;  // half-second frames after the play that still find it alive
+        int framesAlive; // half-second frames after the play that still find it alive
     };
     // Elapsed time must be strictly greater than the lifetime.
     const Case cases[] = {{5.0f, 10}, {0.5f, 1}, {0.0f, 0}};
@@ -178,7 +179,7 @@ TEST_F(VisualEffectsTest, InvokeEffect_PlaysItsEffectWhereTheTargetStands) {
     eng::GameObject* coin = eng::GameObject::Create("Coin");
     coin->transform()->SetPosition({3.5f, 4.5f, 0.0f});
     auto* invoke = coin->AddComponent<InvokeEffect>();
-    invoke->Invoke();  // nothing wired yet: nothing happens
+    invoke->Invoke(); // nothing wired yet: nothing happens
     invoke->_effectTarget = coin->transform();
     invoke->_effect = puff.get();
     invoke->Invoke();
@@ -262,7 +263,7 @@ TEST_F(VisualEffectsTest, ColorEffect_BlendsTwoDifferentEntriesOrLeavesTheSystem
     const eng::Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
     auto make = [](std::vector<eng::Color> colors) {
         eng::GameObject* go = eng::GameObject::Create("Sparks");
-        go->SetActive(false);  // fields first, then the waking
+        go->SetActive(false); // fields first, then the waking
         auto* ps = go->AddComponent<eng::ParticleSystem>();
         ps->playOnAwake = false;
         auto* effect = go->AddComponent<ColorEffect>();
@@ -329,7 +330,8 @@ TEST_F(ObjectPoolerTest, SpawnFromPool_HandsOutTheCopiesInRotation) {
     EXPECT_TRUE(a->activeSelf() && b->activeSelf());
     EXPECT_EQ(a->transform()->position(), glm::vec3(1, 2, 0));
     EXPECT_GT(std::abs(glm::dot(a->transform()->rotation(), turned)), 0.99999f) << "the rotation stays";
-    EXPECT_EQ(pooler->SpawnFromPool("spark", {5, 6, 0}, glm::quat(1, 0, 0, 0)), a) << "the third request reuses the first";
+    EXPECT_EQ(pooler->SpawnFromPool("spark", {5, 6, 0}, glm::quat(1, 0, 0, 0)), a)
+        << "the third request reuses the first";
     EXPECT_EQ(a->transform()->position(), glm::vec3(5, 6, 0));
     EXPECT_EQ(RootsNamed("Spark"), 2) << "nothing new is made";
 
@@ -417,10 +419,11 @@ TEST_F(VisualEffectsTest, DynamicTemplateMgr_MissingTemplatesComponentsAndContai
     eng::GameObject* hud = eng::GameObject::Create("Hud");
     const struct {
         const char* name;
-        std::function<bool()> call;  // true when the call returned none
+        std::function<bool()> call; // true when the call returned none
         const char* line;
     } cases[] = {
-        {"template without the component", [&] { return !loader.GetTemplate<Fader>("fx/Dust"); }, "fx/Dust is not find"},
+        {"template without the component", [&] { return !loader.GetTemplate<Fader>("fx/Dust"); },
+         "fx/Dust is not find"},
         {"missing template", [&] { return !loader.GetTemplate<EffectData>("fx/Nowhere"); }, "fx/Nowhere is not find"},
         {"instance without the component", [&] { return !loader.GetTemplate<Fader>("fx/Dust", hud->transform()); },
          "no template found at 'fx/Dust'"},
@@ -497,7 +500,7 @@ TEST_F(FaderTest, OlderFadeEnding_LeavesANewerFadeRunning) {
     fader->FadeIn();
     Frames(24);
     fader->FadeOut([&] { outDone = true; });
-    Frames(30);  // the fade in has ended meanwhile
+    Frames(30); // the fade in has ended meanwhile
     EXPECT_TRUE(fader->currentFadeTween.IsActive());
     EXPECT_FALSE(outDone) << "the fade out is not cut short";
     Frames(600);
@@ -512,7 +515,7 @@ TEST_F(FaderTest, FaderDestroyedMidFade_LeavesTheImageAlone) {
     fader->FadeIn([&] { called = true; });
     Frames(10);
     eng::Destroy(fader->gameObject());
-    Frames(1);  // gone at the end of this frame
+    Frames(1); // gone at the end of this frame
     const float alpha = overlay->GetComponent<eng::Image>()->color.a;
     Frames(60);
     EXPECT_FALSE(called);
@@ -538,7 +541,7 @@ TEST_F(VisualEffectsTest, ScaleTween_ScalesFromStartToEnd_AndStopsWithItsCompone
     tween->InvokeAnimation();
     Seconds(0.5f);
     eng::Destroy(tween);
-    Frames(1);  // gone at the end of this frame
+    Frames(1); // gone at the end of this frame
     const glm::vec3 halfway = icon->transform()->localScale();
     EXPECT_GT(halfway.x, 0.5f);
     EXPECT_LT(halfway.x, 2.0f);
@@ -574,7 +577,8 @@ TEST_F(FigureDustTest, EachArrivalPuffsDustThatExpires) {
         ASSERT_EQ(effects.size(), 1u);
         const float side = swipe == game::Direction::Right ? 0.5f : -0.5f;
         eng::Transform* puff = effects[0]->transform();
-        EXPECT_EQ(puff->position(), glm::vec3(Position().x + side, Position().y, 0.0f)) << "half a cell toward the stop";
+        EXPECT_EQ(puff->position(), glm::vec3(Position().x + side, Position().y, 0.0f))
+            << "half a cell toward the stop";
         const glm::vec3 forward = puff->rotation() * glm::vec3(0, 0, 1);
         EXPECT_NEAR(forward.x, side * 2.0f, 1e-5f) << "turned toward the stop";
         eng::Ref<eng::GameObject> kept = puff->gameObject();

@@ -40,10 +40,10 @@ TEST_F(WallTorchTest, OnlyHitsFromItsDirectionToggle_EveryHitGetsTheBaseReaction
 
     struct Hit {
         glm::vec2 dir;
-        bool on;  // afterwards
+        bool on; // afterwards
     };
     const std::vector<Hit> hits = {
-        {{1, 0}, true}, {{0, -1}, true}, {{-1, 0}, true},  // other directions: no toggle
+        {{1, 0}, true},  {{0, -1}, true}, {{-1, 0}, true}, // other directions: no toggle
         {{0, 1}, false}, {{0, 1}, true},                   // the sensitive one
     };
     int offs = 0;

@@ -57,7 +57,7 @@ TEST_F(AdvertiseManagerTest, PlayTime_IsCheckedAtLevelChanges_AndAnInterstitialR
     manager.Restart();
     EXPECT_EQ(Interstitials(), 0u) << "below 180 s";
 
-    Play(manager, 20.5f);  // 200 s in all; nothing shows until the level changes
+    Play(manager, 20.5f); // 200 s in all; nothing shows until the level changes
     EXPECT_EQ(Interstitials(), 0u);
     manager.SwipeLevel();
     EXPECT_EQ(Interstitials(), 1u);

@@ -46,7 +46,7 @@ protected:
 TEST_F(AnalyticsManagerTest, Sessions_ReportThePreviousSessionsCounters_FromTheSecondOn) {
     Session([] {
         GameDataManager& data = GameDataManager::instance();
-        for (int load = 1; load <= 3; ++load) {  // start, a death's respawn, a restart
+        for (int load = 1; load <= 3; ++load) { // start, a death's respawn, a restart
             data.SetPlayedLevelCounts(data.PlayedLevelCounts() + 1);
             data.PassLevel(1);
             if (load == 1) data.SetDeathCounts(data.DeathCounts() + 1);

@@ -73,7 +73,7 @@ TEST_F(RemoteManagerTest, Callbacks_DestroyedOrRemoved_AreNotTold_AndDisposeUnsu
     EXPECT_EQ(remote->SubscriberCount(), 1);
     RemoteManager::DestroyInstance();
     EXPECT_EQ(remote->SubscriberCount(), 0);
-    remote->Deliver(ConfigOrigin::Remote);  // nobody left to tell
+    remote->Deliver(ConfigOrigin::Remote); // nobody left to tell
 }
 
 } // namespace

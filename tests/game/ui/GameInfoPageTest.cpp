@@ -79,7 +79,7 @@ TEST_F(GameInfoPageTest, FollowsLoadsCoinsAndRespawns_UntilDisposed) {
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 2);
     EXPECT_EQ(Count(hud), "2 / 3");
 
-    Load(4, false);  // a respawn after dying with two coins
+    Load(4, false); // a respawn after dying with two coins
     EXPECT_EQ(Shown(hud), pictures[0].get());
     EXPECT_EQ(Count(hud), "0 / 3");
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 0);
@@ -120,7 +120,7 @@ TEST_F(GameInfoPageTest, ParLabel_FollowsTheAttemptsSwipes_BesideTheParWhenItIsK
     EXPECT_EQ(label(), "3 / par 5");
     GainCoin();
     GainCoin();
-    attempt(2, 1);  // an undo that gave a coin back
+    attempt(2, 1); // an undo that gave a coin back
     EXPECT_EQ(label(), "2 / par 5");
     EXPECT_EQ(hud->uiCoin->CurrentAmount(), 1);
     EXPECT_EQ(Shown(hud), pictures[1].get());
@@ -151,7 +151,7 @@ TEST_F(GameInfoPageTest, ThemeChange_NestedDelivery_NamesTheLevelActuallyPlayed)
         Load(0, true);
     };
     GameInfoPage* hud = Hud();
-    Load(6, true);  // past the five tourist levels
+    Load(6, true); // past the five tourist levels
     EXPECT_EQ(levelManager->loads, (std::vector<menutest::LoadProbe::Load>{{6, true}, {0, true}}));
     EXPECT_EQ(hud->levelText->GetText(), "Level - 1");
     EXPECT_EQ(hud->uiCoin->Total(), 1) << "the first Meadow level's coins";
@@ -172,7 +172,7 @@ TEST_F(GameInfoPageTest, RoomBanner_NamesAListsFirstRoom_AndTellsHowToPlayOncePe
     EXPECT_TRUE(howToPlay());
     EXPECT_EQ(eng::PlayerPrefs::GetInt(game::RoomBanner::HowToPlayShownKey), 1);
     Frames(60);
-    game::MoveHistory::OnChanged().Invoke(1, 0);  // the first move
+    game::MoveHistory::OnChanged().Invoke(1, 0); // the first move
     EXPECT_FALSE(howToPlay());
     EXPECT_EQ(title(), "Tourist");
     Frames(150);
@@ -191,7 +191,7 @@ TEST_F(GameInfoPageTest, RoomBanner_NamesAListsFirstRoom_AndTellsHowToPlayOncePe
 
 TEST_F(GameInfoPageTest, WithoutACatalogue_ShowsTheRequestedNumberAndNoCoins) {
     game::LevelThemeDatabaseManager::DestroyInstance();
-    eng::Resources::SetRoot(folder);  // no catalogue here
+    eng::Resources::SetRoot(folder); // no catalogue here
     game::LevelThemeDatabaseManager::CreateInstance();
     eng::Resources::SetRoot(TD_ASSET_DIR);
     GameInfoPage* hud = Hud();
@@ -218,7 +218,8 @@ TEST_F(GameInfoPageTest, UiCoin_PastTheEndOfItsPictures_ShowsTheLastAndLogsOnceP
     second->GainACoin();
     second->GainACoin();
     EXPECT_EQ(second->coinImage->sprite.Get(), pictures[1].get());
-    EXPECT_EQ(storage_test::ErrorLinesNaming(log, "coinList has no picture"), 2) << ::testing::PrintToString(log.Texts());
+    EXPECT_EQ(storage_test::ErrorLinesNaming(log, "coinList has no picture"), 2)
+        << ::testing::PrintToString(log.Texts());
 
     // No pictures at all: nothing to show, nothing to report.
     auto* bare = Ui("Hud")->GetComponent<GameInfoPage>()->uiCoin.Get();

@@ -12,8 +12,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/Template.h"
 #include "engine/data/Resources.h"
+#include "engine/data/Template.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/ui/Canvas.h"
@@ -37,7 +37,8 @@ public:
     };
 
     void Listen() {
-        game::EventManager::instance().AddEventListener(game::EventDefineEnum::LoadGameByLevel, this, &LoadProbe::OnLoad);
+        game::EventManager::instance().AddEventListener(game::EventDefineEnum::LoadGameByLevel, this,
+                                                        &LoadProbe::OnLoad);
     }
     void OnLoad(std::int32_t level, bool isFirstLevel) {
         loads.push_back({level, isFirstLevel});
@@ -91,7 +92,8 @@ protected:
             int level = 0;
             for (int amount : coins) {
                 ++level;
-                levels.push_back({{"Level", level}, {"LevelTemplate", "levels/" + name + std::to_string(level)},
+                levels.push_back({{"Level", level},
+                                  {"LevelTemplate", "levels/" + name + std::to_string(level)},
                                   {"CoinAmount", amount}});
             }
             return nlohmann::json{{"_themeName", name}, {"_levelData", levels}};

@@ -37,10 +37,11 @@ class SelectLevelPageTest : public menutest::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        Saved(4,
-              R"({"CoinsInLevels":[{"ThemeIndex":-1,"LevelIndex":1,"Coins":1},{"ThemeIndex":-1,"LevelIndex":3,"Coins":2},)"
-              R"({"ThemeIndex":0,"LevelIndex":2,"Coins":1}]})",
-              true, R"({"FinishedLevels":[{"ThemeIndex":-1,"Levels":[1,2,3]},{"ThemeIndex":0,"Levels":[5]}]})");
+        Saved(
+            4,
+            R"({"CoinsInLevels":[{"ThemeIndex":-1,"LevelIndex":1,"Coins":1},{"ThemeIndex":-1,"LevelIndex":3,"Coins":2},)"
+            R"({"ThemeIndex":0,"LevelIndex":2,"Coins":1}]})",
+            true, R"({"FinishedLevels":[{"ThemeIndex":-1,"Levels":[1,2,3]},{"ThemeIndex":0,"Levels":[5]}]})");
         UseCatalogue();
         page = Ui("SelectLevelPage")->GetComponent<SelectLevelPage>();
         page->Initialize(5);
@@ -57,11 +58,11 @@ TEST_F(SelectLevelPageTest, ShowPage_TheListsFinishedLevelsAndTheOneBeingPlayedA
     const struct {
         int level;
         LevelState state;
-        int icons;      // shown: the level's coins
-        int collected;  // in enabledColor
+        int icons;     // shown: the level's coins
+        int collected; // in enabledColor
         bool playing;
     } cases[] = {
-        {1, LevelState::unlocked, 2, 1, false}, {2, LevelState::unlocked, 1, 0, false},
+        {1, LevelState::unlocked, 2, 1, false},  {2, LevelState::unlocked, 1, 0, false},
         {3, LevelState::completed, 2, 2, false}, {4, LevelState::unlocked, 3, 0, true},
         {5, LevelState::locked, 1, 0, false},
     };
@@ -112,7 +113,8 @@ TEST_F(SelectLevelPageTest, ShowPage_ALevelIsDoneOnceEveryCoinThereIsCollected) 
     // Meadow: levels of 1, 2 and 0 coins; a regular player on level 3 after levels 1 and 2. The
     // progress in use saves itself on the way out, so it goes before the new save is written.
     game::GameDataManager::DestroyInstance();
-    Saved(3, R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":3},{"ThemeIndex":0,"LevelIndex":2,"Coins":1}]})",
+    Saved(3,
+          R"({"CoinsInLevels":[{"ThemeIndex":0,"LevelIndex":1,"Coins":3},{"ThemeIndex":0,"LevelIndex":2,"Coins":1}]})",
           false, R"({"FinishedLevels":[{"ThemeIndex":0,"Levels":[1,2]}]})");
     game::GameDataManager::CreateInstance();
     game::LevelThemeDatabaseManager::instance().SetTheme(0);
@@ -146,7 +148,7 @@ TEST_F(SelectLevelPageTest, ShowPage_AfterAThemeChange_ShowsTheNewList) {
     progress.FinishLevel(-1, 5, 1);
     catalogue.FinishTouristLevel();
     catalogue.SetTheme(0);
-    progress.PassLevel(0);  // the new theme is entered as level 0, its first entry
+    progress.PassLevel(0); // the new theme is entered as level 0, its first entry
     page->ShowPage();
     ASSERT_EQ(page->Buttons().size(), 3u);
     EXPECT_EQ(page->LevelList(), 0);
@@ -198,7 +200,7 @@ TEST_F(SelectLevelPageTest, Closing_GivesTheInputGateBackAsItFoundIt) {
     Probe();
     InputController::CanMove = false;
     page->ShowPage();
-    page->ShowPage();  // shown twice: still what the first showing found
+    page->ShowPage(); // shown twice: still what the first showing found
     page->transform()->Find("Panel/Close")->gameObject()->GetComponent<eng::Button>()->Click();
     EXPECT_FALSE(InputController::CanMove);
 

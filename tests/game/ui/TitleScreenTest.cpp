@@ -71,14 +71,10 @@ TEST_F(TitleScreenTest, WebLink_OpensOnlyAnHttpsAddress) {
         std::string url;
         bool opens;
     } cases[] = {
-        {"https://tumbledown.example/", true},
-        {"https://tumbledown.example/games?from=title&lang=en", true},
-        {"http://tumbledown.example/", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {" https://tumbledown.example/", false},
-        {"HTTPS://tumbledown.example/", false},
-        {"", false},
+        {"https://tumbledown.example/", true},  {"https://tumbledown.example/games?from=title&lang=en", true},
+        {"http://tumbledown.example/", false},  {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},         {" https://tumbledown.example/", false},
+        {"HTTPS://tumbledown.example/", false}, {"", false},
     };
     eng::Button* link = Part(Ui("TitleScreen"), "WebLink")->GetComponent<eng::Button>();
     for (const auto& c : cases) {
@@ -109,7 +105,8 @@ TEST_F(TitleScreenTest, WebLinkAddress_IsReadFromTheProjectFile) {
     const auto bad = eng::ServiceSettings::FromJson(nlohmann::json{{"webLink", {{"url", 42}}}}, "p.json");
     EXPECT_TRUE(bad.webLinkUrl.empty());
     EXPECT_TRUE(log.Contains("p.json: webLink.url is not a text"));
-    const auto alone = eng::ServiceSettings::FromJson(nlohmann::json{{"webLink", {{"url", "https://a.example/"}}}}, "q.json");
+    const auto alone =
+        eng::ServiceSettings::FromJson(nlohmann::json{{"webLink", {{"url", "https://a.example/"}}}}, "q.json");
     EXPECT_EQ(alone.webLinkUrl, "https://a.example/") << "read also without the services' settings";
 }
 

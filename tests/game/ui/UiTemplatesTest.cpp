@@ -24,7 +24,8 @@ TEST_F(UiTemplatesTest, EveryTemplate_BuildsWithoutAProblem) {
         const char* name;
         bool (*rootHasItsPart)(eng::GameObject&);
     } templates[] = {
-        {"LevelSelectButton", [](eng::GameObject& go) { return go.GetComponent<game::LevelSelectButton>() != nullptr; }},
+        {"LevelSelectButton",
+         [](eng::GameObject& go) { return go.GetComponent<game::LevelSelectButton>() != nullptr; }},
         {"SelectLevelPage", [](eng::GameObject& go) { return go.GetComponent<game::SelectLevelPage>() != nullptr; }},
         {"GameMenu", [](eng::GameObject& go) { return go.GetComponent<game::GameSettingMenu>() != nullptr; }},
         {"SettingsPage", [](eng::GameObject& go) { return go.GetComponent<game::GameSetttingsPage>() != nullptr; }},

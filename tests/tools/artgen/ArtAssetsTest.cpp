@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
+#include "tests/tools/artgen/ArtgenTestSupport.h"
 #include "tools/artgen/Generator.h"
 #include "tools/artgen/Palette.h"
-#include "tests/tools/artgen/ArtgenTestSupport.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ using Vec3 = std::array<double, 3>;
 using Matrix = std::array<Vec3, 3>;
 
 constexpr Matrix kNormal{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr Matrix kProtanopia{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
-                              {-0.003882, -0.048116, 1.051998}}};
-constexpr Matrix kDeuteranopia{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
-                                {-0.011820, 0.042940, 0.968881}}};
-constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
-                              {0.004733, 0.691367, 0.303900}}};
+constexpr Matrix kProtanopia{
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix kDeuteranopia{
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+constexpr Matrix kTritanopia{
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
 
 double Linear(uint8_t c) {
     const double v = c / 255.0;
@@ -85,16 +85,20 @@ double Ciede2000(const Vec3& lab1, const Vec3& lab2) {
     double dh = 0;
     if (c1p * c2p != 0) {
         dh = h2 - h1;
-        if (dh > 180) dh -= 360;
-        else if (dh < -180) dh += 360;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
     }
     const double dL = lab2[0] - lab1[0], dC = c2p - c1p;
     const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(rad(dh / 2));
     const double lMean = (lab1[0] + lab2[0]) / 2, cpMean = (c1p + c2p) / 2;
     double hMean = h1 + h2;
     if (c1p * c2p != 0) {
-        if (std::fabs(h1 - h2) <= 180) hMean = (h1 + h2) / 2;
-        else hMean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+        if (std::fabs(h1 - h2) <= 180)
+            hMean = (h1 + h2) / 2;
+        else
+            hMean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
     }
     const double t = 1 - 0.17 * std::cos(rad(hMean - 30)) + 0.24 * std::cos(rad(2 * hMean)) +
                      0.32 * std::cos(rad(3 * hMean + 6)) - 0.20 * std::cos(rad(4 * hMean - 63));
@@ -123,19 +127,22 @@ constexpr double kMinDifference = 10.0;
 TEST(ColourVisionTest, DistinctColours_StayApartUnderProtanopiaDeuteranopiaAndTritanopia) {
     std::string text, label;
     ASSERT_TRUE(artgen::ReadSource(ProjectArt(), "common.pal", text, label));
-    const artgen::Palette palette = artgen::Palette::Parse(
-        text, label, [](std::string_view name, std::string& t, std::string& l) {
+    const artgen::Palette palette =
+        artgen::Palette::Parse(text, label, [](std::string_view name, std::string& t, std::string& l) {
             return artgen::ReadSource(ProjectArt(), name, t, l);
         });
     const std::vector<char>& distinct = palette.distinct();
     ASSERT_GE(distinct.size(), 7u) << "the Okabe-Ito letters O S G Y B V P";
-    const std::pair<const char*, Matrix> visions[] = {
-        {"normal vision", kNormal}, {"protanopia", kProtanopia}, {"deuteranopia", kDeuteranopia}, {"tritanopia", kTritanopia}};
+    const std::pair<const char*, Matrix> visions[] = {{"normal vision", kNormal},
+                                                      {"protanopia", kProtanopia},
+                                                      {"deuteranopia", kDeuteranopia},
+                                                      {"tritanopia", kTritanopia}};
     std::string tooClose;
     for (const auto& [name, vision] : visions)
         for (size_t i = 0; i < distinct.size(); ++i)
             for (size_t j = i + 1; j < distinct.size(); ++j) {
-                const double d = Ciede2000(Lab(*palette.Find(distinct[i]), vision), Lab(*palette.Find(distinct[j]), vision));
+                const double d =
+                    Ciede2000(Lab(*palette.Find(distinct[i]), vision), Lab(*palette.Find(distinct[j]), vision));
                 if (d < kMinDifference)
                     tooClose += std::string(" ") + distinct[i] + "/" + distinct[j] + " under " + name + " (" +
                                 std::to_string(d) + ")";

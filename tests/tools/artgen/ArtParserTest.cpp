@@ -107,12 +107,13 @@ copy flag_y from flag flipy
 TEST_F(ArtParserTest, Faults_NameTheFileAndLine) {
     struct Case {
         const char* text;
-        const char* expected;  // the start of the message
+        const char* expected; // the start of the message
     };
     const Case cases[] = {
         {"include base.pal\nsprite s 2x1\nframe\naaa\n", "art/test.art:4: row 1 of frame 1 of 's' has 3 pixels"},
         {"include base.pal\nsprite s 2x2\nframe\naa\nsprite t 1x1\n", "art/test.art:5: frame 1 of 's' has 1 rows"},
-        {"include base.pal\nsprite s 2x1\nframe\naa\naa\n", "art/test.art:5: unknown directive 'aa' (or a row too many"},
+        {"include base.pal\nsprite s 2x1\nframe\naa\naa\n",
+         "art/test.art:5: unknown directive 'aa' (or a row too many"},
         {"include base.pal\nsprite s 2x1\nframe\naz\n", "art/test.art:4: letter 'z' (column 2) has no colour"},
         {"frame\n", "art/test.art:1: \"frame\" outside a sprite"},
         {"sprite s 2x1\nsprite t 2x1\nframe\n..\n", "art/test.art:1: 's' has no frames"},
@@ -125,7 +126,8 @@ TEST_F(ArtParserTest, Faults_NameTheFileAndLine) {
         {"color . #123456\n", "art/test.art:1: '.' cannot be a palette letter"},
         {"copy t from nothing\n", "art/test.art:1: no sprite 'nothing' above to copy"},
         {"sprite s 1x1\nframe\n.\ncopy t from s swap abc\n", "art/test.art:4: swap takes pairs of letters"},
-        {"include base.pal\nsprite s 1x1\nframe\na\ncopy t from s swap az\n", "art/test.art:6: the copy 't' draws with letter 'z'"},
+        {"include base.pal\nsprite s 1x1\nframe\na\ncopy t from s swap az\n",
+         "art/test.art:6: the copy 't' draws with letter 'z'"},
         {"include missing.pal\n", "art/test.art:1: cannot read the included file 'missing.pal'"},
         {"\n\ninclude bad.pal\n", "art/test.art:3: in 'bad.pal': art/bad.pal:2: '#12345' is not a colour"},
         {"include loop.pal\n", "art/test.art:1: in 'loop.pal': art/loop.pal:1: "},

@@ -25,8 +25,9 @@ std::vector<std::string> Names(const std::vector<fs::path>& files) {
 TEST_F(GeneratorTest, Run_PacksFramesInOrderIntoAnAtlasAndItsDescription) {
     const Generator::Result result = Generator::Run(FixtureArt(), temp);
     ASSERT_TRUE(result.errors.empty()) << ::testing::PrintToString(result.errors);
-    EXPECT_EQ(Names(result.written), (std::vector<std::string>{"things.atlas.json", "things.png", "tiles/demo.atlas.json",
-                                                               "tiles/demo.png", "tiles/demo.tsj"}));
+    EXPECT_EQ(Names(result.written),
+              (std::vector<std::string>{"things.atlas.json", "things.png", "tiles/demo.atlas.json", "tiles/demo.png",
+                                        "tiles/demo.tsj"}));
 
     const json description = json::parse(ReadFile(temp / "things.atlas.json"));
     EXPECT_EQ(description["image"], "things.png");
@@ -78,7 +79,8 @@ TEST_F(GeneratorTest, Run_TilesGroup_IsATiledTilesetWithSpritePropertiesAndTheLa
         EXPECT_EQ(tiles[id]["properties"], json::parse(R"([{"name": "sprite", "type": "string", "value": ")" +
                                                        std::string(expected[id]) + "\"}]"));
     }
-    EXPECT_EQ(tiles[2]["animation"], json::parse(R"([{"duration": 500, "tileid": 2}, {"duration": 500, "tileid": 3}])"));
+    EXPECT_EQ(tiles[2]["animation"],
+              json::parse(R"([{"duration": 500, "tileid": 2}, {"duration": 500, "tileid": 3}])"));
     EXPECT_FALSE(tiles[0].contains("animation"));
 }
 

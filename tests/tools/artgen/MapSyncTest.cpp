@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/artgen/Generator.h"
 #include "tests/tools/artgen/ArtgenTestSupport.h"
+#include "tools/artgen/Generator.h"
 
 namespace {
 

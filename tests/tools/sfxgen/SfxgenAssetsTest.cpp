@@ -105,13 +105,13 @@ private:
 
 // The names templates use, and the folder each lives in.
 const std::vector<std::string> kContractClips = {
-    "sounds/slide1.wav",      "sounds/slide2.wav",      "sounds/slide3.wav",     "sounds/wall_hit.wav",
-    "sounds/push.wav",        "sounds/block_sink.wav",  "sounds/fall.wav",       "sounds/land.wav",
-    "sounds/lava_death.wav",  "sounds/coin.wav",        "sounds/key.wav",        "sounds/door_open.wav",
-    "sounds/door_locked.wav", "sounds/chest.wav",       "sounds/button.wav",     "sounds/switch.wav",
-    "sounds/stairs.wav",      "sounds/level_done.wav",  "sounds/ui_click.wav",   "sounds/ui_toggle.wav",
-    "music/title.ogg",        "music/tourist.ogg",      "music/meadow.ogg",      "music/cave.ogg",
-    "music/forge.ogg",        "music/summit.ogg",       "music/end.ogg",
+    "sounds/slide1.wav",      "sounds/slide2.wav",     "sounds/slide3.wav",   "sounds/wall_hit.wav",
+    "sounds/push.wav",        "sounds/block_sink.wav", "sounds/fall.wav",     "sounds/land.wav",
+    "sounds/lava_death.wav",  "sounds/coin.wav",       "sounds/key.wav",      "sounds/door_open.wav",
+    "sounds/door_locked.wav", "sounds/chest.wav",      "sounds/button.wav",   "sounds/switch.wav",
+    "sounds/stairs.wav",      "sounds/level_done.wav", "sounds/ui_click.wav", "sounds/ui_toggle.wav",
+    "music/title.ogg",        "music/tourist.ogg",     "music/meadow.ogg",    "music/cave.ogg",
+    "music/forge.ogg",        "music/summit.ogg",      "music/end.ogg",
 };
 
 // Every committed clip with its level class, decoded.
@@ -127,7 +127,8 @@ std::vector<Decoded> DecodeCommitted() {
     for (const sfx::Effect& e : sfx::ParseEffects(ReadText(effects), effects.string())) kinds[e.name] = e.kind;
     std::vector<Decoded> out;
     for (const fs::path& rel : FilesUnder(kAssets / "sounds"))
-        out.push_back({"sounds/" + rel.string(), kinds.contains(rel.stem().string()) ? kinds[rel.stem().string()] : sfx::Kind::Effect,
+        out.push_back({"sounds/" + rel.string(),
+                       kinds.contains(rel.stem().string()) ? kinds[rel.stem().string()] : sfx::Kind::Effect,
                        DecodeWav(kAssets / "sounds" / rel)});
     for (const fs::path& rel : FilesUnder(kAssets / "music"))
         out.push_back({"music/" + rel.string(), sfx::Kind::Music, DecodeOgg(kAssets / "music" / rel)});
@@ -140,11 +141,13 @@ TEST(SfxgenAssets, Regenerating_MatchesTheCommittedFilesByteForByte) {
     for (const char* folder : {"sounds", "music"}) {
         const auto fresh = FilesUnder(out.path() / folder);
         const auto committed = FilesUnder(kAssets / folder);
-        ASSERT_EQ(fresh, committed) << "assets/" << folder << " holds other files than tools/sound renders: run `make sound` and "
-               "delete what it no longer writes";
+        ASSERT_EQ(fresh, committed) << "assets/" << folder
+                                    << " holds other files than tools/sound renders: run `make sound` and "
+                                       "delete what it no longer writes";
         for (const fs::path& rel : fresh)
             ASSERT_TRUE(ReadBytes(out.path() / folder / rel) == ReadBytes(kAssets / folder / rel))
-                << "assets/" << folder << "/" << rel.string() << " differs from what tools/sound renders: run `make sound`";
+                << "assets/" << folder << "/" << rel.string()
+                << " differs from what tools/sound renders: run `make sound`";
     }
 }
 

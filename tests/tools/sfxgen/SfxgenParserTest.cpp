@@ -10,7 +10,7 @@ namespace {
 
 struct BadSource {
     const char* text;
-    const char* where;  // "file:line:"
+    const char* where; // "file:line:"
     const char* says;
 };
 
@@ -44,7 +44,7 @@ TEST(SfxgenParser, EffectMistakes_NameTheFileAndLine) {
 }
 
 TEST(SfxgenParser, ScoreMistakes_NameTheFileAndLine) {
-    const char* head = "instrument p wave=square\n";  // line 1
+    const char* head = "instrument p wave=square\n"; // line 1
     const BadSource cases[] = {
         {"channel a\n  @p c4\n  c4 x4\n", "m.score:4:", "unexpected 'x'"},
         {"channel a\n  c4\n", "m.score:3:", "before any instrument"},
@@ -74,12 +74,13 @@ TEST(SfxgenParser, NoteLengths_AddUpToTheLoop) {
         long ticks;
         size_t count;
     } cases[] = {
-        {"c4", 96, 1},           {"c4.", 144, 1},     {"c8..", 84, 1},      {"l16 c d", 48, 2},
-        {"c4^16", 120, 1},       {"[c8]3", 144, 3},   {"[c8 [d16]2]2", 192, 6}, {"c12 c12 c12", 96, 3},
-        {"r2 c4 | r4", 384, 1},  {"c+4 d-4 e#4", 288, 3},
+        {"c4", 96, 1},          {"c4.", 144, 1},         {"c8..", 84, 1},          {"l16 c d", 48, 2},
+        {"c4^16", 120, 1},      {"[c8]3", 144, 3},       {"[c8 [d16]2]2", 192, 6}, {"c12 c12 c12", 96, 3},
+        {"r2 c4 | r4", 384, 1}, {"c+4 d-4 e#4", 288, 3},
     };
     for (const auto& c : cases) {
-        const sfx::Score score = sfx::ParseScore(std::string("instrument p\nchannel a\n  @p ") + c.notes + "\n", "m.score");
+        const sfx::Score score =
+            sfx::ParseScore(std::string("instrument p\nchannel a\n  @p ") + c.notes + "\n", "m.score");
         EXPECT_EQ(score.loopTicks, c.ticks) << c.notes;
         EXPECT_EQ(score.notes.size(), c.count) << c.notes;
     }
@@ -97,9 +98,9 @@ TEST(SfxgenParser, Notes_GetPitchTimeAndHoldFromTheScore) {
     EXPECT_NEAR(score.notes[0].vol, 0.25, 1e-9);
     EXPECT_NEAR(score.notes[1].freq, 880.0, 1e-9);
     EXPECT_NEAR(score.notes[1].start, 0.5, 1e-9);
-    EXPECT_NEAR(score.notes[1].hold, 0.5, 1e-9);  // tied: the gate covers both quarters
+    EXPECT_NEAR(score.notes[1].hold, 0.5, 1e-9); // tied: the gate covers both quarters
     EXPECT_EQ(score.notes[1].vol, 0.0);
-    EXPECT_EQ(score.notes[2].freq, 99.0);  // a drum keeps its own pitch and length
+    EXPECT_EQ(score.notes[2].freq, 99.0); // a drum keeps its own pitch and length
     EXPECT_EQ(score.notes[2].hold, 0.05);
     EXPECT_NEAR(score.notes[2].start, 1.5, 1e-9);
     EXPECT_NEAR(score.LoopSamples(22050), 2.0 * 22050, 0.5);

@@ -13,8 +13,8 @@ namespace {
 
 // A note still ringing when the loop ends sounds on at its start, so the seam is seamless.
 TEST(SfxgenRender, ANoteOverTheLoopEnd_RingsOnAtTheStart) {
-    const sfx::Score score = sfx::ParseScore(
-        "tempo 120\ninstrument long wave=sine release=0.4\nchannel a\n  @long r2. o4 a4\n", "m.score");
+    const sfx::Score score =
+        sfx::ParseScore("tempo 120\ninstrument long wave=sine release=0.4\nchannel a\n  @long r2. o4 a4\n", "m.score");
     const std::vector<float> samples = sfx::RenderScore(score);
     ASSERT_EQ(samples.size(), 44100u);
     float head = 0.0f;
@@ -43,7 +43,8 @@ TEST(SfxgenRender, Mastering_KeepsEveryPeakUnderTheCeilingWithoutAStep) {
     EXPECT_NEAR(sfx::LoudnessDb(samples, 22050), sfx::TargetLoudnessDb(sfx::Kind::Effect), 1.0);
     // The gain ramps down ahead of the spike instead of jumping.
     float biggestStep = 0.0f;
-    for (size_t i = 11025 - 200; i < 11025 - 1; ++i) biggestStep = std::max(biggestStep, std::abs(samples[i + 1] - samples[i]));
+    for (size_t i = 11025 - 200; i < 11025 - 1; ++i)
+        biggestStep = std::max(biggestStep, std::abs(samples[i + 1] - samples[i]));
     EXPECT_LT(biggestStep, 0.05f);
 }
 

@@ -15,7 +15,8 @@ namespace {
 using namespace render_test;
 
 // One atlas of 8x8 squares: red, green, blue (the animation), white, yellow, magenta.
-constexpr uint8_t kColors[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {255, 255, 0}, {255, 0, 255}};
+constexpr uint8_t kColors[6][3] = {{255, 0, 0},     {0, 255, 0},   {0, 0, 255},
+                                   {255, 255, 255}, {255, 255, 0}, {255, 0, 255}};
 enum Square { kRed, kGreen, kBlue, kWhite, kYellow, kMagenta };
 
 class AtlasRenderTest : public RenderTest {
@@ -54,9 +55,9 @@ protected:
 TEST_F(AtlasRenderTest, Sprites_DrawTheirFrameAtThePivot_AndLoopOnTheClock) {
     StartEngine({64, 64});
     Camera({64, 64});
-    Renderer("t/corner", {0.0f, 0.0f, 0.0f});                       // its top left on the centre
-    Renderer("t/anim", {-0.5f, 0.5f, 0.0f});                        // centred on (16, 16)
-    Renderer("t/anim", {0.5f, 0.5f, 0.0f})->flipX = true;           // centred on (48, 16)
+    Renderer("t/corner", {0.0f, 0.0f, 0.0f});             // its top left on the centre
+    Renderer("t/anim", {-0.5f, 0.5f, 0.0f});              // centred on (16, 16)
+    Renderer("t/anim", {0.5f, 0.5f, 0.0f})->flipX = true; // centred on (48, 16)
     engine->Frame(1.0f / 60.0f);
     eng::Picture picture = Render({64, 64});
     EXPECT_TRUE(Is(picture, 32, 32, kWhite));
@@ -68,7 +69,7 @@ TEST_F(AtlasRenderTest, Sprites_DrawTheirFrameAtThePivot_AndLoopOnTheClock) {
     EXPECT_TRUE(IsBlack(picture.At(20, 16)));
     EXPECT_TRUE(Is(picture, 48, 16, kRed)) << "a mirrored sprite shows the same frame, mirrored";
 
-    engine->RunFrames(15);  // a quarter of a second: the next frame at 4 a second
+    engine->RunFrames(15); // a quarter of a second: the next frame at 4 a second
     picture = Render({64, 64});
     EXPECT_TRUE(Is(picture, 16, 16, kGreen));
     EXPECT_TRUE(Is(picture, 48, 16, kGreen));

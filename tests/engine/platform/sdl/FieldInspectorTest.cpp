@@ -107,7 +107,7 @@ TEST_F(FieldInspectorTest, ListsEveryFieldByNameWithItsValueAsText) {
         {"mood", "Angry"},
         {"odd", "7"},
         {"target", "/Door/Hinge"},
-        {"gone", "none"},  // destroyed: no dangling path
+        {"gone", "none"}, // destroyed: no dangling path
         {"partner", "/Door:Gadget"},
         {"sprite", "none"},
         {"curve", "(0, 0) (1, 2)"},

@@ -10,11 +10,11 @@
 #include "app/GameSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/render/Camera.h"
 #include "engine/platform/sdl/OffscreenRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/tilemap/Tilemap.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/tilemap/Tilemap.h"
 #include "game/grid/GridManager.h"
 #include "game/level/PixelCamera.h"
 #include "game/level/Room.h"
@@ -50,7 +50,8 @@ protected:
         if (!object) return -1;
         const eng::Rect rect = object->GetComponent<eng::RectTransform>()->ScreenRect();
         const int x0 = static_cast<int>(rect.min.x), x1 = static_cast<int>(rect.max.x);
-        const int y0 = picture.size.y - static_cast<int>(rect.max.y), y1 = picture.size.y - static_cast<int>(rect.min.y);
+        const int y0 = picture.size.y - static_cast<int>(rect.max.y),
+                  y1 = picture.size.y - static_cast<int>(rect.min.y);
         const uint8_t* background = picture.At(std::max(x0 - 2, 0), std::max(y0 - 2, 0));
         return PixelsUnlike(picture, x0, y0, x1, y1, background);
     }
@@ -145,19 +146,24 @@ bool OnScreen(const eng::Rect& r, glm::ivec2 screen) {
 // Every plate and control of a screen lies on the screen and clear of the others: on the
 // landscape screens the game is played on, the smallest usual window, and a phone held upright.
 TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
-    const std::vector<Piece> title = {{"Title", "TitleScreen/Title"}, {"Title", "TitleScreen/Tagline"},
-                                      {"Title", "TitleScreen/Room"},  {"Title", "TitleScreen/Start"},
+    const std::vector<Piece> title = {{"Title", "TitleScreen/Title"},
+                                      {"Title", "TitleScreen/Tagline"},
+                                      {"Title", "TitleScreen/Room"},
+                                      {"Title", "TitleScreen/Start"},
                                       {"Title", "TitleScreen/WebLink"}};
-    const std::vector<Piece> hud = {{"Menu", "GameMenu/TopBar"}, {"Hud", "Hud/Plate"}, {"Hud", "Hud/CoinPlate"},
-                                    {"Hud", "Hud/Undo"},         {"Hud", "HintButton/Button"}};
-    const std::vector<Piece> bar = {{"Menu", "GameMenu/TopBar/Restart"}, {"Menu", "GameMenu/TopBar/Pause"},
-                                    {"Menu", "GameMenu/TopBar/Settings"}};
+    const std::vector<Piece> hud = {{"Menu", "GameMenu/TopBar"},
+                                    {"Hud", "Hud/Plate"},
+                                    {"Hud", "Hud/CoinPlate"},
+                                    {"Hud", "Hud/Undo"},
+                                    {"Hud", "HintButton/Button"}};
+    const std::vector<Piece> bar = {
+        {"Menu", "GameMenu/TopBar/Restart"}, {"Menu", "GameMenu/TopBar/Pause"}, {"Menu", "GameMenu/TopBar/Settings"}};
     const std::vector<Piece> pages = {{"SelectLevelPage", "Panel"},
                                       {"SelectLevelPage", "Panel/Close"},
                                       {"Menu", "GameMenu/Pages/SettingsPage/Panel"},
                                       {"Menu", "GameMenu/Pages/SettingsPage/Panel/Close"}};
-    const std::vector<Piece> bars = {{"Menu", "GameMenu/TopBar"}, {"Hud", "Hud/Plate"}, {"Hud", "Hud/CoinPlate"},
-                                     {"Hud", "Hud/BottomBar"}};
+    const std::vector<Piece> bars = {
+        {"Menu", "GameMenu/TopBar"}, {"Hud", "Hud/Plate"}, {"Hud", "Hud/CoinPlate"}, {"Hud", "Hud/BottomBar"}};
     for (const glm::ivec2 screen : {glm::ivec2(1920, 1080), glm::ivec2(2340, 1080), glm::ivec2(1280, 720),
                                     glm::ivec2(1080, 1920), glm::ivec2(720, 1280)}) {
         SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
@@ -182,8 +188,8 @@ TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
         // Held upright, the pages open between the bars.
         for (const Piece& page : pages)
             for (const Piece& edge : bars)
-                EXPECT_TRUE(screen.x > screen.y || !Overlap(RectOf(session, page.root, page.path),
-                                                           RectOf(session, edge.root, edge.path)))
+                EXPECT_TRUE(screen.x > screen.y ||
+                            !Overlap(RectOf(session, page.root, page.path), RectOf(session, edge.root, edge.path)))
                     << page.path << " and " << edge.path;
         session.Stop();
     }
@@ -193,15 +199,15 @@ TEST_F(GameScreensTest, EveryScreen_LaysOutOnScreen_WithoutOverlaps) {
 const glm::ivec2 kPlayedScreens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {1080, 1920}, {720, 1280}};
 
 // The opaque pieces of the interface around a room.
-const std::vector<Piece> kAroundTheRoom = {{"Menu", "GameMenu/TopBar"}, {"Menu", "GameMenu/Home"},
-                                           {"Menu", "GameMenu/Quit"},   {"Hud", "Hud/Plate"},
-                                           {"Hud", "Hud/CoinPlate"},    {"Hud", "Hud/Undo"},
+const std::vector<Piece> kAroundTheRoom = {{"Menu", "GameMenu/TopBar"},  {"Menu", "GameMenu/Home"},
+                                           {"Menu", "GameMenu/Quit"},    {"Hud", "Hud/Plate"},
+                                           {"Hud", "Hud/CoinPlate"},     {"Hud", "Hud/Undo"},
                                            {"Hud", "HintButton/Button"}, {"Hud", "Hud/BottomBar"}};
 
 // Every shipped room, framed at rest, shows each cell of its map whole on the screen and clear
 // of every bar, plate and button, as one window is resized from screen to screen.
 TEST_F(GameScreensTest, EveryRoom_OnEveryScreen_ShowsAllItsCellsClearOfTheInterface) {
-    std::vector<std::pair<std::string, glm::ivec2>> rooms;  // template, map size in cells
+    std::vector<std::pair<std::string, glm::ivec2>> rooms; // template, map size in cells
     for (const auto& list : std::filesystem::directory_iterator(assets / "levels")) {
         if (list.path().filename() == "test") continue;
         for (const auto& map : std::filesystem::directory_iterator(list.path())) {
@@ -236,7 +242,9 @@ TEST_F(GameScreensTest, EveryRoom_OnEveryScreen_ShowsAllItsCellsClearOfTheInterf
             EXPECT_EQ(camera->pixelTargetSize.y * scale, screen.y / scale * scale);
             const float unit = static_cast<float>(pixel->pixelsPerUnit * scale);
             const glm::vec2 eye(camera->transform()->position());
-            const auto toScreen = [&](glm::vec3 world) { return glm::vec2(screen) * 0.5f + (glm::vec2(world) - eye) * unit; };
+            const auto toScreen = [&](glm::vec3 world) {
+                return glm::vec2(screen) * 0.5f + (glm::vec2(world) - eye) * unit;
+            };
             int outside = 0;
             for (const eng::Ref<eng::Tilemap>& layer : room->gridManager->floors)
                 for (int y = 0; y < cells.y; ++y)
@@ -276,8 +284,8 @@ struct ScreenCase {
     glm::ivec2 screen;
     int scale;
     glm::ivec2 image;
-    int left;  // the first column of the enlarged image
-    glm::ivec4 probe;  // x0, y0, x1, y1: a region clear of the interface
+    int left;         // the first column of the enlarged image
+    glm::ivec4 probe; // x0, y0, x1, y1: a region clear of the interface
 };
 
 // The pixel camera's edge cases as they reach the screen: the 390x180 image fills a 2340x1080
@@ -310,7 +318,8 @@ TEST_F(GameScreensTest, PixelCamera_EnlargesByItsWholeFactor_Centred) {
             for (int x = c.probe.x; x < c.probe.z; ++x) {
                 const int bx = c.left + (x - c.left) / c.scale * c.scale;
                 const int by = (y / c.scale) * c.scale;
-                if (!SameColor(picture.At(x, y), picture.At(bx, by)[0], picture.At(bx, by)[1], picture.At(bx, by)[2], 0))
+                if (!SameColor(picture.At(x, y), picture.At(bx, by)[0], picture.At(bx, by)[1], picture.At(bx, by)[2],
+                               0))
                     ++unlike;
             }
         EXPECT_EQ(unlike, 0) << "every " << c.scale << "x" << c.scale << " block is one image pixel";
@@ -320,10 +329,11 @@ TEST_F(GameScreensTest, PixelCamera_EnlargesByItsWholeFactor_Centred) {
             for (int x = right; x < c.screen.x; ++x) EXPECT_TRUE(IsBlack(picture.At(x, y))) << x << "," << y;
         }
         int lit = 0;
-        for (int y = c.probe.y; y < c.probe.w; ++y) lit += !IsBlack(picture.At(c.left, y)) + !IsBlack(picture.At(right - 1, y));
+        for (int y = c.probe.y; y < c.probe.w; ++y)
+            lit += !IsBlack(picture.At(c.left, y)) + !IsBlack(picture.At(right - 1, y));
         EXPECT_GT(lit, c.probe.w - c.probe.y) << "the image reaches its first and last column";
-        EXPECT_TRUE(MatchesReference(picture, "screen_level_" + std::to_string(c.screen.x) + "x" +
-                                                  std::to_string(c.screen.y)));
+        EXPECT_TRUE(
+            MatchesReference(picture, "screen_level_" + std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y)));
         session.Stop();
     }
 }

@@ -122,7 +122,8 @@ TEST_F(ImGuiConsoleTest, BackquoteOpensAndCloses_RegisteringAndRemovingTheGamesC
     EXPECT_TRUE(Send(Backquote()));
     EXPECT_TRUE(console->IsOpen());
     EXPECT_TRUE(shared.IsOpen());
-    EXPECT_EQ(shared.CommandSetNames(), (std::vector<std::string>{"SampleCommands", "InspectionCommands", "ConsoleCommands"}));
+    EXPECT_EQ(shared.CommandSetNames(),
+              (std::vector<std::string>{"SampleCommands", "InspectionCommands", "ConsoleCommands"}));
     // The character the key also types goes nowhere, and a held key does not toggle again.
     EXPECT_TRUE(Send(Text("`")));
     EXPECT_TRUE(Send(Backquote(true)));

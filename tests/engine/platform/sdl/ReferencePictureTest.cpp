@@ -35,7 +35,8 @@ protected:
             const bool frame = x < 3 || y < 3 || x > 28 || y > 28;
             const bool brace = std::abs(x - y) < 2 || std::abs(x - (31 - y)) < 2;
             const uint8_t shade = frame || brace ? 90 : static_cast<uint8_t>(160 + (y % 8 == 0 ? -20 : 0));
-            p[0] = shade, p[1] = static_cast<uint8_t>(shade * 0.65f), p[2] = static_cast<uint8_t>(shade * 0.35f), p[3] = 255;
+            p[0] = shade, p[1] = static_cast<uint8_t>(shade * 0.65f), p[2] = static_cast<uint8_t>(shade * 0.35f),
+            p[3] = 255;
         });
         // Points right, so any mirroring shows.
         Sprite("arrow", {32, 16}, [](int x, int y, uint8_t* p) {
@@ -221,7 +222,8 @@ TEST_F(ReferencePictureTest, Interface_540x960) {
     FilledImage(Ui("Glass", base, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, -350}, {300, 300}),
                 eng::Color(0.2f, 0.9f, 1.0f, 0.5f));
     // Drawn before Base in the scene, yet on top of it by its sorting order.
-    FilledImage(Ui("Notice", popup, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, -300}, {360, 360}), eng::Color(0.95f, 0.76f, 0.3f));
+    FilledImage(Ui("Notice", popup, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, -300}, {360, 360}),
+                eng::Color(0.95f, 0.76f, 0.3f));
     Label(Ui("NoticeText", popup, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, -300}, {360, 360}), "On top", 56,
           eng::TextAlignment::Center, eng::Color(0.1f, 0.1f, 0.1f));
     FilledImage(Ui("Secret", hidden, {0, 0}, {1, 1}, {0, 0}, {0, 0}), eng::Color(1.0f, 0.0f, 1.0f));

@@ -68,10 +68,11 @@ inline ::testing::AssertionResult MatchesReference(const eng::Picture& actual, c
     const fs::path diffFile = FailureFolder() / (name + ".diff.png");
     actual.Save(actualFile.string(), error);
     auto failure = ::testing::AssertionFailure();
-    if (!loaded) failure << error << "; ";
+    if (!loaded)
+        failure << error << "; ";
     else if (expected.size != actual.size)
-        failure << "the reference is " << expected.size.x << "x" << expected.size.y << ", the picture "
-                << actual.size.x << "x" << actual.size.y << "; ";
+        failure << "the reference is " << expected.size.x << "x" << expected.size.y << ", the picture " << actual.size.x
+                << "x" << actual.size.y << "; ";
     else {
         diff.Save(diffFile.string(), error);
         failure << differing << " pixels differ from " << reference << " (difference in " << diffFile << "); ";

@@ -32,8 +32,8 @@ using eng::AudioDevice;
 using eng::SdlMixerAudioDevice;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kBeepLength = 0.5f;  // tests/data/sounds/beep.wav
-constexpr int kToneFrames = 11025;   // a quarter second at the mixer's own rate
+constexpr float kBeepLength = 0.5f; // tests/data/sounds/beep.wav
+constexpr int kToneFrames = 11025;  // a quarter second at the mixer's own rate
 constexpr int kToneLevel = 8000;
 
 // Sets an environment variable for one scope; CTest runs every case in its own process.
@@ -44,8 +44,10 @@ public:
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (_old) ::setenv(_name, _old->c_str(), 1);
-        else ::unsetenv(_name);
+        if (_old)
+            ::setenv(_name, _old->c_str(), 1);
+        else
+            ::unsetenv(_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -67,16 +69,17 @@ void WriteTone(const fs::path& file) {
     WriteLittleEndian(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
     WriteLittleEndian(out, 16, 4);
-    WriteLittleEndian(out, 1, 2);           // PCM
-    WriteLittleEndian(out, 2, 2);           // stereo
-    WriteLittleEndian(out, 44100, 4);       // frames per second
-    WriteLittleEndian(out, 44100 * 4, 4);   // bytes per second
-    WriteLittleEndian(out, 4, 2);           // bytes per frame
-    WriteLittleEndian(out, 16, 2);          // bits per sample
+    WriteLittleEndian(out, 1, 2);         // PCM
+    WriteLittleEndian(out, 2, 2);         // stereo
+    WriteLittleEndian(out, 44100, 4);     // frames per second
+    WriteLittleEndian(out, 44100 * 4, 4); // bytes per second
+    WriteLittleEndian(out, 4, 2);         // bytes per frame
+    WriteLittleEndian(out, 16, 2);        // bits per sample
     out.write("data", 4);
     WriteLittleEndian(out, dataBytes, 4);
     for (int frame = 0; frame < kToneFrames; ++frame) {
-        const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>((frame / 50) % 2 ? -kToneLevel : kToneLevel));
+        const auto sample =
+            static_cast<std::uint16_t>(static_cast<std::int16_t>((frame / 50) % 2 ? -kToneLevel : kToneLevel));
         WriteLittleEndian(out, sample, 2);
         WriteLittleEndian(out, sample, 2);
     }
@@ -207,8 +210,7 @@ TEST_F(SdlMixerAudioDeviceTest, AClipThatCannotPlayGivesNoVoiceAndIsLoggedOnce) 
     const struct {
         const char* clip;
         const char* logged;
-    } cases[] = {{"no_such_sound", "sound 'no_such_sound' is missing"},
-                 {"broken", "sound 'broken' cannot be played"}};
+    } cases[] = {{"no_such_sound", "sound 'no_such_sound' is missing"}, {"broken", "sound 'broken' cannot be played"}};
     for (const auto& c : cases) {
         AudioClip& clip = Clip(c.clip);
         eng::LogCapture log;
@@ -276,11 +278,11 @@ TEST_F(SdlMixerAudioDeviceTest, VolumeScalesTheSamplesAndIsClamped) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float play;
-        std::optional<float> set;  // set while the loop plays
+        std::optional<float> set; // set while the loop plays
         int peak;
     } cases[] = {
-        {1.0f, {}, kToneLevel},   {0.5f, {}, kToneLevel / 2}, {3.0f, {}, kToneLevel}, {0.0f, {}, 0},
-        {-2.0f, {}, 0},           {kNaN, {}, 0},              {0.0f, 5.0f, kToneLevel},
+        {1.0f, {}, kToneLevel}, {0.5f, {}, kToneLevel / 2}, {3.0f, {}, kToneLevel}, {0.0f, {}, 0}, {-2.0f, {}, 0},
+        {kNaN, {}, 0},          {0.0f, 5.0f, kToneLevel},
     };
     int row = 0;
     for (const auto& c : cases) {

@@ -25,7 +25,7 @@ protected:
         std::string error;
         auto platform = eng::SdlPlatform::Create(options, error);
         EXPECT_TRUE(platform) << error;
-        if (platform) Poll(*platform);  // what SDL says about the new window itself
+        if (platform) Poll(*platform); // what SDL says about the new window itself
         return platform;
     }
 
@@ -126,21 +126,32 @@ TEST_F(SdlPlatformTest, Poll_TurnsSdlEventsIntoInputEvents) {
         std::vector<KeyCode> pressed = {};
         std::vector<KeyCode> released = {};
         bool down = false, up = false;
-        std::optional<glm::vec2> at = {};  // output pixels, y up
+        std::optional<glm::vec2> at = {}; // output pixels, y up
         bool quit = false;
         bool paused = false;
     };
     const Step steps[] = {
-        {"W and the arrow", {Key(SDL_KEYDOWN, SDL_SCANCODE_W), Key(SDL_KEYDOWN, SDL_SCANCODE_UP)}, {KeyCode::W, KeyCode::UpArrow}},
+        {"W and the arrow",
+         {Key(SDL_KEYDOWN, SDL_SCANCODE_W), Key(SDL_KEYDOWN, SDL_SCANCODE_UP)},
+         {KeyCode::W, KeyCode::UpArrow}},
         {"releases", {Key(SDL_KEYUP, SDL_SCANCODE_W)}, {}, {KeyCode::W}},
-        {"escape, tab, shift", {Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB), Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT)},
+        {"escape, tab, shift",
+         {Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), Key(SDL_KEYDOWN, SDL_SCANCODE_TAB),
+          Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT)},
          {KeyCode::Escape, KeyCode::Tab, KeyCode::LeftShift}},
         {"a held key's repeats are no presses", {Key(SDL_KEYDOWN, SDL_SCANCODE_UP, KMOD_NONE, 1)}},
         {"a key the game has no use for", {Key(SDL_KEYDOWN, SDL_SCANCODE_F5)}},
-        {"the undo keys", {Key(SDL_KEYDOWN, SDL_SCANCODE_Z), Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE)},
+        {"the undo keys",
+         {Key(SDL_KEYDOWN, SDL_SCANCODE_Z), Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE)},
          {KeyCode::Z, KeyCode::Backspace}},
         {"mouse press, y flipped", {Mouse(SDL_MOUSEBUTTONDOWN, 100, 50)}, {}, {}, true, false, glm::vec2(100, 250)},
-        {"a second press while held is none", {Mouse(SDL_MOUSEBUTTONDOWN, 100, 50)}, {}, {}, false, false, glm::vec2(100, 250)},
+        {"a second press while held is none",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 100, 50)},
+         {},
+         {},
+         false,
+         false,
+         glm::vec2(100, 250)},
         {"mouse drag", {Mouse(SDL_MOUSEMOTION, 150, 60)}, {}, {}, false, false, glm::vec2(150, 240)},
         {"mouse release", {Mouse(SDL_MOUSEBUTTONUP, 160, 60)}, {}, {}, false, true, glm::vec2(160, 240)},
         {"mouse events made up from touches",
@@ -152,14 +163,23 @@ TEST_F(SdlPlatformTest, Poll_TurnsSdlEventsIntoInputEvents) {
         {"first finger moves", {Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f)}, {}, {}, false, false, glm::vec2(200, 150)},
         {"first finger lifts", {Finger(SDL_FINGERUP, 7, 0.5f, 0.0f)}, {}, {}, false, true, glm::vec2(200, 300)},
         {"gamepad d-pad, A, B and Start",
-         {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT), Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-          Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
-          Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START), Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)},
-         {KeyCode::LeftArrow, KeyCode::Return, KeyCode::Escape, KeyCode::Escape}, {KeyCode::LeftArrow}},
+         {Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          Button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+          Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+          Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+          Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
+          Button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X)},
+         {KeyCode::LeftArrow, KeyCode::Return, KeyCode::Escape, KeyCode::Escape},
+         {KeyCode::LeftArrow}},
         {"minimised", {Window(SDL_WINDOWEVENT_MINIMIZED)}, {}, {}, false, false, {}, false, true},
         {"restored", {Window(SDL_WINDOWEVENT_RESTORED)}},
         {"a press, then the window loses the focus before the release",
-         {Mouse(SDL_MOUSEBUTTONDOWN, 40, 100), Window(SDL_WINDOWEVENT_FOCUS_LOST)}, {}, {}, true, true, glm::vec2(40, 200)},
+         {Mouse(SDL_MOUSEBUTTONDOWN, 40, 100), Window(SDL_WINDOWEVENT_FOCUS_LOST)},
+         {},
+         {},
+         true,
+         true,
+         glm::vec2(40, 200)},
         {"quit", {SDL_Event{SDL_QUIT}}, {}, {}, false, false, {}, true},
     };
     auto platform = Open();
@@ -188,7 +208,7 @@ TEST_F(SdlPlatformTest, FullscreenAndSize_AreToggledByKeys_AndRememberedInThePre
         Push({Key(SDL_KEYDOWN, SDL_SCANCODE_F11)});
         EXPECT_EQ(Poll(*platform).keysPressed, std::vector<KeyCode>{KeyCode::F11});
         EXPECT_TRUE(platform->fullscreen());
-        eng::PlayerPrefs::Reload();  // saved, not only set
+        eng::PlayerPrefs::Reload(); // saved, not only set
         EXPECT_EQ(eng::PlayerPrefs::GetInt("WindowFullscreen"), 1);
 
         // Alt+Enter belongs to the window: no Return reaches the game.
@@ -205,7 +225,7 @@ TEST_F(SdlPlatformTest, FullscreenAndSize_AreToggledByKeys_AndRememberedInThePre
         Push({Window(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480), Window(SDL_WINDOWEVENT_SIZE_CHANGED, 700, 500)});
         Poll(*platform);
     }
-    eng::PlayerPrefs::Reload();  // closing the window saved it
+    eng::PlayerPrefs::Reload(); // closing the window saved it
     EXPECT_EQ(eng::PlayerPrefs::GetInt("WindowWidth"), 700);
     EXPECT_EQ(eng::PlayerPrefs::GetInt("WindowHeight"), 500);
 
@@ -237,8 +257,14 @@ TEST_F(SdlPlatformTest, OpenURL_HandsOnlyHttpsAddressesToTheBrowser) {
     for (const std::string& url : accepted) EXPECT_TRUE(platform->OpenURL(url)) << url;
     EXPECT_EQ(opened, std::vector<std::string>(std::begin(accepted), std::end(accepted)));
 
-    const std::string refused[] = {"http://example.org/", "file:///etc/passwd", "javascript:alert(1)", "https://",
-                                   "https://example.org/a b", "https://example.org/\nrm -rf ~", "mailto:a@b.c", ""};
+    const std::string refused[] = {"http://example.org/",
+                                   "file:///etc/passwd",
+                                   "javascript:alert(1)",
+                                   "https://",
+                                   "https://example.org/a b",
+                                   "https://example.org/\nrm -rf ~",
+                                   "mailto:a@b.c",
+                                   ""};
     for (const std::string& url : refused) {
         eng::LogCapture log;
         EXPECT_FALSE(platform->OpenURL(url)) << url;
@@ -284,7 +310,7 @@ TEST_F(SdlPlatformTest, GameController_DpadAndStickPressArrows_OncePerPush) {
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
     ASSERT_TRUE(joystick) << SDL_GetError();
-    Poll(*platform);  // the platform opens the controller as it is attached
+    Poll(*platform); // the platform opens the controller as it is attached
 
     struct Step {
         const char* what;

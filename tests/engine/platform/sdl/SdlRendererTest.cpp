@@ -175,8 +175,10 @@ TEST_F(SortingTable, LayersThenOrderThenHierarchy_AndGroupsSortAsOne) {
         engine->Frame(1.0f / 60.0f);
         const eng::Picture picture = Render({64, 64});
         const uint8_t* pixel = Probe(picture);
-        if (c.redOnTop) EXPECT_TRUE(SameColor(pixel, 255, 0, 0)) << int(pixel[0]) << "," << int(pixel[1]) << "," << int(pixel[2]);
-        else EXPECT_FALSE(SameColor(pixel, 255, 0, 0)) << "red is on top";
+        if (c.redOnTop)
+            EXPECT_TRUE(SameColor(pixel, 255, 0, 0)) << int(pixel[0]) << "," << int(pixel[1]) << "," << int(pixel[2]);
+        else
+            EXPECT_FALSE(SameColor(pixel, 255, 0, 0)) << "red is on top";
         engine.reset();
     }
 }
@@ -215,8 +217,10 @@ TEST_F(SdlRendererTest, PixelTargetIsEnlargedAndCentred_WithoutOneTheWorldIsAtSc
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 130; ++x) {
             const bool inside = x >= 5 && x < 125 && y >= 5 && y < 65;
-            if (inside) white += SameColor(picture.At(x, y), 255, 255, 255);
-            else EXPECT_TRUE(IsBlack(picture.At(x, y))) << x << "," << y;
+            if (inside)
+                white += SameColor(picture.At(x, y), 255, 255, 255);
+            else
+                EXPECT_TRUE(IsBlack(picture.At(x, y))) << x << "," << y;
         }
     EXPECT_EQ(white, 120 * 60);
 
@@ -436,7 +440,8 @@ TEST_F(SdlRendererTest, TextIsCopiedByItsInk_PixelForPixel) {
 }
 
 TEST_F(SdlRendererTest, AdsPanel_FitsEveryScreen_AndOffersSkipOnlyWhenAllowed) {
-    for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(2340, 1080), glm::ivec2(1080, 2340), glm::ivec2(320, 200)}) {
+    for (glm::ivec2 screen :
+         {glm::ivec2(540, 960), glm::ivec2(2340, 1080), glm::ivec2(1080, 2340), glm::ivec2(320, 200)}) {
         SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
         const eng::AdsPanelLayout layout = eng::AdsPanel::Layout(screen);
         const eng::Rect full{{0.0f, 0.0f}, glm::vec2(screen)};
