@@ -37,7 +37,9 @@ nlohmann::json RandomRoom(const std::function<std::uint32_t(std::uint32_t)>& nex
     const int floors = next(5) == 0 ? 1 : 2;
     auto chance = [&](int percent) { return static_cast<int>(next(100)) < percent; };
     // Tiled rows run downwards; the game's y upwards.
-    auto index = [&](int x, int y) { return static_cast<size_t>((h - 1 - y) * w + x); };
+    auto index = [&](int x, int y) {
+        return static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+    };
 
     std::vector<std::vector<int>> ground(2, std::vector<int>(static_cast<size_t>(w * h), 0));
     auto walls = ground, lava = ground;

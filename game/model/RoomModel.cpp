@@ -785,13 +785,13 @@ void Room::SetBounds(int minX, int minY, int width, int height, int floors) {
     _width = width;
     _height = height;
     _floors = floors;
-    _cells.assign(static_cast<std::size_t>(width * height * floors), 0);
+    _cells.assign(static_cast<std::size_t>(width) * height * floors, 0);
 }
 
 void Room::SetCell(int floor, int x, int y, std::uint8_t bits) {
     const int cx = x - _minX, cy = y - _minY;
     if (floor < 0 || floor >= _floors || cx < 0 || cy < 0 || cx >= _width || cy >= _height) return;
-    _cells[static_cast<std::size_t>((floor * _height + cy) * _width + cx)] = bits;
+    _cells[Offset(floor, cx, cy)] = bits;
 }
 
 int Room::AddObject(const ObjectInfo& info, const Object& at) {

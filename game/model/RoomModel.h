@@ -163,10 +163,16 @@ public:
         if (floor < 0 || floor >= _floors) return 0;
         const int cx = x - _minX, cy = y - _minY;
         if (cx < 0 || cy < 0 || cx >= _width || cy >= _height) return 0;
-        return _cells[static_cast<std::size_t>((floor * _height + cy) * _width + cx)];
+        return _cells[Offset(floor, cx, cy)];
     }
 
 private:
+    // Where a cell of the room's own rectangle lies in _cells; the caller has checked it is inside.
+    std::size_t Offset(int floor, int cx, int cy) const {
+        const auto at = [](int v) { return static_cast<std::size_t>(v); };
+        return (at(floor) * at(_height) + at(cy)) * at(_width) + at(cx);
+    }
+
     struct Slot {
         std::uint16_t at = 0;
         bool moves = false; // keeps its cell and floors in the state

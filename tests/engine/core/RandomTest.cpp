@@ -14,7 +14,8 @@ TEST(RandomTest, Ranges_StayInBounds_AndReachEveryWholeValueAlike) {
         const int value = Random::Range(-1, 2);
         ASSERT_GE(value, -1);
         ASSERT_LT(value, 2);
-        ++seen[static_cast<size_t>(value + 1)];
+        const int slot = value + 1;
+        ++seen[static_cast<size_t>(slot)];
         const float f = Random::Range(0.25f, 0.75f);
         ASSERT_GE(f, 0.25f);
         ASSERT_LE(f, 0.75f);
