@@ -1,8 +1,13 @@
 #include "app/SolverSandbox.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "engine/storage/DataFolder.h"
 #include "game/level/GameDataManager.h"
@@ -12,10 +17,30 @@ namespace app {
 
 namespace {
 
+constexpr std::string_view kPrefix = "tumbledown-solve-";
+
+// A search that was killed could not remove its folder; the next one does. The folder's name
+// carries its search's process: "tumbledown-solve-<pid>-XXXXXX".
+void SweepAbandoned(const std::filesystem::path& under) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(under, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kPrefix)) continue;
+        const char* digits = name.c_str() + kPrefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 std::filesystem::path MakeScratch(const std::filesystem::path& under) {
     std::error_code error;
     if (!std::filesystem::is_directory(under, error)) return {};
-    std::string pattern = (under / "tumbledown-solve-XXXXXX").string();
+    SweepAbandoned(under);
+    std::string pattern = (under / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (const char* made = mkdtemp(pattern.data())) return made;
     return {};
 }

@@ -8,6 +8,7 @@ namespace app {
 // analytics on each as it does in play. The sandbox gives those writes a scratch data folder,
 // away from the player's own and in memory where the system has one (every save is synced), and
 // drops what the game's singletons learnt from it when it ends, giving the caller its folder back.
+// A folder left by a search that was killed is removed by the next sandbox.
 class SolverSandbox {
 public:
     SolverSandbox();
