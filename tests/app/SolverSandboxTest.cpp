@@ -21,7 +21,8 @@ pid_t EndedProcess() {
 }
 
 TEST(SolverSandboxTest, AFolderLeftByAKilledSearch_IsRemovedByTheNext_ALiveSearchsIsNot) {
-    const std::filesystem::path under = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path under =
+        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     const std::filesystem::path abandoned = under / ("tumbledown-solve-" + std::to_string(EndedProcess()) + "-test01");
     const std::filesystem::path live = under / ("tumbledown-solve-" + std::to_string(::getpid()) + "-test02");
     const std::filesystem::path other = under / "tumbledown-solve-notapid";
@@ -31,7 +32,8 @@ TEST(SolverSandboxTest, AFolderLeftByAKilledSearch_IsRemovedByTheNext_ALiveSearc
     }
     {
         SolverSandbox sandbox;
-        EXPECT_TRUE(sandbox.folder().filename().string().starts_with("tumbledown-solve-" + std::to_string(::getpid()) + "-"));
+        EXPECT_TRUE(
+            sandbox.folder().filename().string().starts_with("tumbledown-solve-" + std::to_string(::getpid()) + "-"));
         EXPECT_TRUE(std::filesystem::is_directory(sandbox.folder()));
     }
     EXPECT_FALSE(std::filesystem::exists(abandoned));
